@@ -10,26 +10,28 @@
 namespace td {
 
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, newest last; current() is the newest.
+std::vector<Engine*>& live_engines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 // A stalled frame (debugger, slow disk) must not turn into a burst of physics steps.
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 constexpr double kClockSlack = 1e-7;
 }  // namespace
 
-Engine::Engine() : sequencer_(time_) {
-  previous_current_ = g_current;
-  g_current = this;
-}
+Engine::Engine() : sequencer_(time_) { live_engines().push_back(this); }
 
 Engine::~Engine() {
   // Sequences first: their frames may point at behaviours.
   for (GameObject* r : std::vector<GameObject*>(roots_)) destroy_now(r);
   objects_.clear();
   systems_.clear();
-  if (g_current == this) g_current = previous_current_;
+  auto& live = live_engines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() { return live_engines().empty() ? nullptr : live_engines().back(); }
 
 void Engine::set_time_scale(double scale) {
   if (scale < 0) scale = 0;

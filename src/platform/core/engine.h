@@ -201,7 +201,6 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> system_index_;
   TraceSink* trace_ = nullptr;
-  Engine* previous_current_ = nullptr;
 };
 
 template <class F>
