@@ -382,12 +382,15 @@ nlohmann::json Engine::copy_to_json(const GameObject& original,
   std::unordered_map<const GameObject*, std::string> ids;
   std::vector<const GameObject*> order{&original};
   for (size_t i = 0; i < order.size(); ++i) {
-    ids[order[i]] = "c" + std::to_string(i);
+    std::string id(1, 'c');  // appended: GCC 12 warns falsely (-Wrestrict) on "c" + string
+    id += std::to_string(i);
+    ids[order[i]] = id;
     for (GameObject* c : order[i]->children_) order.push_back(c);
   }
   auto encode_object = [&](GameObject* o) -> nlohmann::json {
     if (auto it = ids.find(o); it != ids.end()) return it->second;
-    std::string key = "@" + std::to_string(reinterpret_cast<uintptr_t>(o));
+    std::string key(1, '@');
+    key += std::to_string(reinterpret_cast<uintptr_t>(o));
     external[key] = o;
     return key;
   };
