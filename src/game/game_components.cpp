@@ -1,9 +1,18 @@
 #include "game/game_components.h"
 
+#include "game/ads/admob_ad_manager.h"
+#include "game/flow/ad_intitlizer.h"
+#include "game/flow/pp_scrtip.h"
+#include "game/flow/sp1_script.h"
 #include "platform/core/registry.h"
 
 namespace game {
 
-void register_game_components(td::ComponentRegistry& /*registry*/) {}
+void register_game_components(td::ComponentRegistry& registry) {
+  registry.add<AdIntitlizer>();
+  registry.add<Sp1Script>();
+  registry.add<PP_Scrtip>();
+  registry.add<AdmobAdManager>();
+}
 
 }  // namespace game

@@ -1,0 +1,12 @@
+#include "game/ads/remote_switches.h"
+
+#include "game/ads/admob_ad_manager.h"
+
+namespace game::remote_switch {
+
+bool on(int32_t index) {
+  // at(): a list too short for the index is a scene fault that ends the caller's step.
+  return AdmobAdManager::instance->_BoleanValues.at(static_cast<size_t>(index)).value;
+}
+
+}  // namespace game::remote_switch

@@ -1,0 +1,44 @@
+#include "game/flow/pp_scrtip.h"
+
+#include "game/ads/admob_ad_manager.h"
+#include "game/ads/remote_switches.h"
+#include "game/flow/scene_names.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace game {
+
+namespace sw = remote_switch;
+
+void PP_Scrtip::awake() {
+  td::log_info(std::string("small bannersss_____") + sw::text(sw::on(sw::kPolicySmallBanners)));
+  start(Delay_Ad());
+  // Each switch is read when its step runs: the remote values may land in between.
+  if (sw::on(sw::kPolicyAdaptiveTopBanner)) AdmobAdManager::instance->ShowAdmobAdpativeBannerTop();
+  if (sw::on(sw::kPolicySmallBanners)) AdmobAdManager::instance->ShowAdMobBannerTopLeft();
+}
+
+td::Seq PP_Scrtip::Delay_Ad() {
+  co_await td::wait(1);
+  if (sw::on(sw::kPolicySmallBanners)) AdmobAdManager::instance->ShowAdMobBannerTopRight();
+}
+
+void PP_Scrtip::Accepted() {
+  PP_Panel->set_active(false);
+  Loading_Panel->set_active(true);
+  start(Delay_2());
+}
+
+td::Seq PP_Scrtip::Delay_2() {
+  co_await td::wait(2);
+  if (sw::on(sw::kPolicyAcceptedInterstitial)) AdmobAdManager::instance->ShowAdmobInterstitialAd();
+  co_await td::wait(3);
+  engine().load_scene(scene::kMain);
+}
+
+void PP_Scrtip::Open_Link(const std::string& link) {
+  // TODO device service
+  (void)link;
+}
+
+}  // namespace game
