@@ -1,30 +1,65 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
 std::string usage() {
-  return "usage: towndrive [--headless --script FILE --trace FILE [--until SECONDS]]\n"
+  return "usage: towndrive [--headless] [--script FILE] [--trace FILE] [--until SECONDS]\n"
          "                 [--data-dir DIR] [--remote-config URL|FILE] [--app-version X.Y.Z]\n"
          "                 [--offline] [--ads KEY=VALUE,...] [--seed N] [--scene NAME]\n"
          "                 [--level N] [--vehicle I] [--assets DIR]\n";
 }
 
 namespace {
+
 template <class T>
 bool parse_number(const std::string& s, T& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// Dot-separated whole numbers: "1", "1.0", "1.0.6".
+bool is_version(const std::string& s) {
+  if (s.empty() || s.front() == '.' || s.back() == '.') return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '.') {
+      if (s[i - 1] == '.') return false;
+    } else if (s[i] < '0' || s[i] > '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool parse_ads(const std::string& s, std::map<std::string, std::string>& out, std::string& error) {
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t comma = s.find(',', start);
+    std::string item =
+        s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t eq = item.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      error = "--ads needs KEY=VALUE items separated by commas, got '" + item + "'";
+      return false;
+    }
+    out[item.substr(0, eq)] = item.substr(eq + 1);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  o.assets = TD_ASSETS_DIR;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto next = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = a + " needs a value";
         return false;
       }
@@ -36,6 +71,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       o.headless = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
     } else if (a == "--script") {
       if (!next(o.script)) return std::nullopt;
     } else if (a == "--trace") {
@@ -44,18 +81,23 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       if (!next(o.data_dir)) return std::nullopt;
     } else if (a == "--remote-config") {
       if (!next(o.remote_config)) return std::nullopt;
-    } else if (a == "--app-version") {
-      if (!next(o.app_version)) return std::nullopt;
-    } else if (a == "--ads") {
-      if (!next(o.ads)) return std::nullopt;
     } else if (a == "--scene") {
       if (!next(o.scene)) return std::nullopt;
     } else if (a == "--assets") {
       if (!next(o.assets)) return std::nullopt;
+    } else if (a == "--app-version") {
+      if (!next(v)) return std::nullopt;
+      if (!is_version(v)) {
+        error = "--app-version needs a version like 1.0.6, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.app_version = v;
+    } else if (a == "--ads") {
+      if (!next(v) || !parse_ads(v, o.ads, error)) return std::nullopt;
     } else if (a == "--until") {
       double d;
       if (!next(v)) return std::nullopt;
-      if (!parse_number(v, d) || d < 0) {
+      if (!parse_number(v, d) || !std::isfinite(d) || d < 0) {
         error = "--until needs a number of seconds, got '" + v + "'";
         return std::nullopt;
       }
@@ -74,17 +116,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
       }
       (a == "--level" ? o.level : o.vehicle) = n;
-    } else if (a == "--help" || a == "-h") {
-      error = "";
-      return std::nullopt;
     } else {
       error = "unknown argument '" + a + "'";
       return std::nullopt;
     }
-  }
-  if (o.headless && o.script.empty() && !o.until) {
-    // A headless run needs an end: a script that quits, or --until.
-    o.until = 60;
   }
   return o;
 }

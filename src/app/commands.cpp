@@ -1,0 +1,137 @@
+#include "app/commands.h"
+
+#include "app/inspect.h"
+#include "platform/core/log.h"
+
+namespace app {
+
+bool CommandRunner::run(const Command& command) {
+  if (std::holds_alternative<Quit>(command.action)) return false;
+  std::string what =
+      "script line " + std::to_string(command.line) + ": " + command_name(command.action);
+  try {
+    std::visit([&](const auto& a) { (*this)(a, what); }, command.action);
+  } catch (const std::exception& e) {
+    td::log_error(what + ": " + e.what());
+  }
+  return true;
+}
+
+void CommandRunner::report(const Outcome& o, const std::string& what) {
+  switch (o.effect) {
+    case Effect::done:
+      break;
+    case Effect::refused:
+      td::log_error(what + ": " + o.why);
+      break;
+    case Effect::unavailable:
+      td::log_warning(what + " has no effect yet: " + o.why);
+      break;
+  }
+}
+
+td::GameObject* CommandRunner::live_object(const std::string& path, const std::string& what) {
+  td::GameObject* o = engine_.find(path);
+  if (!o) {
+    td::log_error(what + ": no object at '" + path + "'");
+    return nullptr;
+  }
+  if (!o->active_in_hierarchy()) {
+    td::log_error(what + ": '" + path + "' is not active");
+    return nullptr;
+  }
+  return o;
+}
+
+void CommandRunner::operator()(const Click& c, const std::string& what) {
+  if (td::GameObject* o = live_object(c.path, what)) report(press_button(*o), what + " " + c.path);
+}
+
+void CommandRunner::operator()(const Call& c, const std::string& what) {
+  std::string name = what + " " + c.cls + "." + c.handler;
+  td::Behaviour* b = engine_.find_behaviour(c.cls);
+  if (!b) {
+    td::log_error(name + ": no behaviour of class '" + c.cls + "'");
+    return;
+  }
+  auto h = b->find_handler(c.handler);
+  if (!h) {
+    td::log_error(name + ": " + c.cls + " has no handler '" + c.handler + "'");
+    return;
+  }
+  if (h.kind == td::ArgKind::none && c.arg) {
+    td::log_error(name + ": the handler takes no argument, got '" + *c.arg + "'");
+    return;
+  }
+  if (h.kind != td::ArgKind::none && !c.arg) {
+    td::log_error(name + ": the handler needs " + td::arg_kind_name(h.kind));
+    return;
+  }
+  td::Arg converted;
+  std::string error;
+  if (!convert_arg(c.arg ? td::Arg(*c.arg) : td::Arg(), h.kind, converted, error)) {
+    td::log_error(name + ": " + error);
+    return;
+  }
+  engine_.guarded(b, name.c_str(), [&] { h.fn(converted); });
+}
+
+void CommandRunner::operator()(const Drive& d, const std::string& what) {
+  if (d.throttle) drive_.throttle = *d.throttle;
+  if (d.steer) drive_.steer = *d.steer;
+  if (d.brake) drive_.brake = *d.brake;
+  if (d.handbrake) drive_.handbrake = *d.handbrake;
+  report(drive(engine_, drive_), what);
+}
+
+void CommandRunner::operator()(const SetIndicator& s, const std::string& what) {
+  report(set_indicator(engine_, s.state), what);
+}
+
+void CommandRunner::operator()(const Slide& s, const std::string& what) {
+  if (td::GameObject* o = live_object(s.path, what))
+    report(move_slider(*o, s.value), what + " " + s.path);
+}
+
+void CommandRunner::operator()(const Type& t, const std::string& what) {
+  if (td::GameObject* o = live_object(t.path, what))
+    report(type_text(*o, t.text), what + " " + t.path);
+}
+
+void CommandRunner::operator()(const SetBackground& b, const std::string&) {
+  engine_.set_background(b.background);
+}
+
+void CommandRunner::operator()(const Autopilot& a, const std::string& what) {
+  report(set_autopilot(engine_, a.on), what);
+}
+
+void CommandRunner::operator()(const Dump& d, const std::string& what) {
+  td::Behaviour* b = engine_.find_behaviour(d.cls);
+  if (!b) {
+    td::log_error(what + " " + d.cls + ": no behaviour of class '" + d.cls + "'");
+    return;
+  }
+  engine_.trace(dump_event(*b));
+}
+
+void CommandRunner::operator()(const Pose& p, const std::string& what) {
+  td::GameObject* o = nullptr;
+  if (p.target == "player") {
+    auto players = engine_.find_with_tag("Player");
+    if (players.empty()) {
+      td::log_error(what + " player: no active object tagged Player");
+      return;
+    }
+    o = players.front();
+  } else {
+    o = engine_.find(p.target);
+    if (!o) {
+      td::log_error(what + ": no object at '" + p.target + "'");
+      return;
+    }
+  }
+  engine_.trace(pose_event(*o, body_velocity(*o).value_or(td::Vec3{})));
+}
+
+}  // namespace app

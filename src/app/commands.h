@@ -1,0 +1,42 @@
+#pragma once
+// Carries out script commands on a running engine. A command that cannot be carried out (no
+// such object, class or handler, a bad argument) is logged as an error, and so traced; the run
+// goes on.
+#include <string>
+
+#include "app/module_seams.h"
+#include "app/script.h"
+#include "platform/core/engine.h"
+
+namespace app {
+
+class CommandRunner {
+ public:
+  explicit CommandRunner(td::Engine& engine) : engine_(engine) {}
+
+  // False for quit: the run ends here.
+  bool run(const Command& command);
+  const DriveInput& held_drive() const { return drive_; }
+
+  // One overload per command; `what` starts every message about it.
+  void operator()(const Click& c, const std::string& what);
+  void operator()(const Call& c, const std::string& what);
+  void operator()(const Drive& d, const std::string& what);
+  void operator()(const SetIndicator& s, const std::string& what);
+  void operator()(const Slide& s, const std::string& what);
+  void operator()(const Type& t, const std::string& what);
+  void operator()(const SetBackground& b, const std::string& what);
+  void operator()(const Autopilot& a, const std::string& what);
+  void operator()(const Dump& d, const std::string& what);
+  void operator()(const Pose& p, const std::string& what);
+  void operator()(const Quit&, const std::string&) {}
+
+ private:
+  td::GameObject* live_object(const std::string& path, const std::string& what);
+  void report(const Outcome& o, const std::string& what);
+
+  td::Engine& engine_;
+  DriveInput drive_;
+};
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// Where the runner meets engine modules that are still being built (UI, physics, vehicle,
+// device, ads, remote configuration, the game's process-wide selections). Each function says
+// what became of the request; `unavailable` means this build lacks the module, so the command
+// has no effect yet. Fill these in as the modules land; nothing else in src/app needs to change.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/core/engine.h"
+
+namespace app {
+
+enum class Effect { done, refused, unavailable };
+
+struct Outcome {
+  Effect effect = Effect::done;
+  std::string why;  // what was refused, or what is missing
+  static Outcome done() { return {}; }
+  static Outcome refused(std::string why) { return {Effect::refused, std::move(why)}; }
+  static Outcome unavailable(std::string why) { return {Effect::unavailable, std::move(why)}; }
+};
+
+// The player's held driving inputs.
+struct DriveInput {
+  float throttle = 0, steer = 0, brake = 0, handbrake = 0;
+};
+
+// Behaviour types of the platform modules (UI, audio, physics, ...), for scene files.
+void register_platform_components(td::ComponentRegistry& registry);
+
+// Hands the command line's device, ads, remote-configuration and selection settings to their
+// modules. Returns, per setting that was given, what became of it.
+struct SettingOutcome {
+  const char* flag;
+  Outcome outcome;
+};
+std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& options,
+                                           const std::filesystem::path& data_dir);
+
+// UI: press a button, move a slider, type into a text field, as a player would.
+Outcome press_button(td::GameObject& object);
+Outcome move_slider(td::GameObject& object, float value);
+Outcome type_text(td::GameObject& object, const std::string& text);
+
+// Vehicle kit: the player car's inputs, indicator and demo-route driver.
+Outcome drive(td::Engine& engine, const DriveInput& input);
+Outcome set_indicator(td::Engine& engine, Indicator state);
+Outcome set_autopilot(td::Engine& engine, bool on);
+
+// Physics: the velocity of the object's rigid body; nullopt when it has none.
+std::optional<td::Vec3> body_velocity(const td::GameObject& object);
+
+// The windowed front end; false while the build has none.
+bool windowed_front_end_built();
+int run_windowed(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace app::test {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "towndrive-app-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& name, const std::string& text) const {
+  auto p = path_ / name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<nlohmann::json> read_trace(const std::filesystem::path& path) {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(read_file(path));
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    try {
+      out.push_back(nlohmann::json::parse(line));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << path << " line " << n << " is not JSON: " << line;
+    }
+  }
+  return out;
+}
+
+std::vector<nlohmann::json> TraceCapture::of(const std::string& ev) const {
+  std::vector<nlohmann::json> out;
+  for (auto& e : events)
+    if (e.value("ev", "") == ev) out.push_back(e);
+  return out;
+}
+
+LogCapture::LogCapture() {
+  td::set_log_echo(false);
+  td::set_log_sink([this](td::LogLevel level, std::string_view m) {
+    lines.push_back({level, std::string(m)});
+  });
+}
+
+LogCapture::~LogCapture() {
+  td::set_log_sink(nullptr);
+  td::set_log_echo(true);
+}
+
+std::string LogCapture::all() const {
+  std::string s;
+  for (auto& l : lines) s += std::string(td::log_level_name(l.level)) + ": " + l.text + "\n";
+  return s;
+}
+
+namespace {
+
+std::filesystem::path towndrive_exe() {
+#ifdef TD_TOWNDRIVE_EXE
+  return TD_TOWNDRIVE_EXE;
+#else
+  // The test program sits in <build>/tests, the game in <build>/src/app.
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "app" /
+         "towndrive";
+#endif
+}
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+RunResult run_towndrive(const std::vector<std::string>& args, const std::string& env) {
+  auto exe = towndrive_exe();
+  if (!std::filesystem::exists(exe)) {
+    ADD_FAILURE() << "the game is not built: " << exe;
+    return {};
+  }
+  TempDir io;
+  std::string cmd = env + " " + quote(exe.string());
+  for (auto& a : args) cmd += " " + quote(a);
+  cmd += " >" + quote((io / "out").string()) + " 2>" + quote((io / "err").string()) + " </dev/null";
+  int status = std::system(cmd.c_str());
+  RunResult r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = read_file(io / "out");
+  r.err = read_file(io / "err");
+  return r;
+}
+
+}  // namespace app::test

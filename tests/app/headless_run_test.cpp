@@ -1,0 +1,213 @@
+// The built game run headless: exit codes, the virtual clock and the trace as a reader sees it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app_test_support.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+class Headless : public ::testing::Test {
+ protected:
+  Headless() {
+    dir.write("assets/scenes/build.json", R"({"scenes": ["Start", "Road"]})");
+    dir.write("assets/scenes/Start.json", R"({"objects": [
+      {"name": "Manager", "keep": true},
+      {"name": "Car", "tag": "Player", "position": [1, 2, 3]}]})");
+    dir.write("assets/scenes/Road.json", R"({"objects": [{"name": "Sign"}]})");
+  }
+  // Runs headless on the test's assets and data folder, with `script` when given.
+  test::RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless",
+                                  "--trace",
+                                  trace_path().string(),
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--assets",
+                                  (dir / "assets").string()};
+    if (!script.empty()) {
+      args.push_back("--script");
+      args.push_back(dir.write("play.txt", script).string());
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    return test::run_towndrive(args);
+  }
+  std::filesystem::path trace_path() const { return dir / "trace.jsonl"; }
+  std::vector<json> trace() const { return test::read_trace(trace_path()); }
+  static std::vector<json> of(const std::vector<json>& t, const std::string& ev) {
+    std::vector<json> out;
+    for (auto& e : t)
+      if (e["ev"] == ev) out.push_back(e);
+    return out;
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(Headless, ATinyScriptLeavesAReadableTrace) {
+  auto r =
+      run("at 0.5 pose player   # the car from the start scene\n"
+          "at 1 call Nobody.Go\n"
+          "at 1.5 dump Nobody\n",
+          {"--until", "3"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  ASSERT_GE(t.size(), 3u);
+  for (auto& e : t) {
+    for (const char* k : {"ev", "rt", "t", "f"}) EXPECT_TRUE(e.contains(k)) << k << " in " << e;
+  }
+  EXPECT_EQ(t.front()["ev"], "scene");
+  EXPECT_EQ(t.front()["name"], "Start");
+  EXPECT_EQ(t.front()["index"], 0);
+  EXPECT_LE(t.front()["f"].get<int>(), 1);
+
+  auto poses = of(t, "pose");
+  ASSERT_EQ(poses.size(), 1u);
+  EXPECT_EQ(poses[0]["path"], "Car");
+  EXPECT_EQ(poses[0]["position"], (json{1.0, 2.0, 3.0}));
+  EXPECT_EQ(poses[0]["rt"], 0.5);
+  EXPECT_EQ(poses[0]["f"], 30);
+
+  // A call to a class nobody has is an error line, and the run goes on to its end.
+  auto logs = of(t, "log");
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  EXPECT_THAT(logs[0]["msg"].get<std::string>(), HasSubstr("script line 2: call Nobody.Go"));
+  EXPECT_EQ(logs[0]["rt"], 1.0);
+  EXPECT_THAT(logs[1]["msg"].get<std::string>(), HasSubstr("script line 3: dump Nobody"));
+
+  EXPECT_EQ(t.back()["ev"], "quit");
+  EXPECT_EQ(t.back()["rt"], 3.0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "progress.db"));
+}
+
+TEST_F(Headless, UntilEndsOnTheVirtualClock) {
+  auto r = run("", {"--until", "2"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back()["ev"], "quit");
+  EXPECT_EQ(t.back()["rt"], 2.0);
+  EXPECT_EQ(t.back()["f"], 120);
+  EXPECT_EQ(t.back()["t"], 2.0);
+}
+
+TEST_F(Headless, TheBackgroundStopsFramesButNotTheScript) {
+  auto r = run("at 0.5 background\nat 1 foreground\nat 1.5 pose Car\n", {"--until", "2"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  auto poses = of(t, "pose");
+  ASSERT_EQ(poses.size(), 1u);
+  EXPECT_EQ(poses[0]["rt"], 1.5);
+  EXPECT_EQ(t.back()["rt"], 2.0);
+  EXPECT_EQ(t.back()["f"], 120 - 30);  // half a second in the background runs no frames
+  EXPECT_LT(t.back()["t"].get<double>(), 1.6);
+}
+
+TEST_F(Headless, QuitEndsTheRunAtItsTime) {
+  auto r = run("at 1 quit\nat 2 pose Car\n", {"--until", "5"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back()["ev"], "quit");
+  EXPECT_EQ(t.back()["rt"], 1.0);
+  EXPECT_TRUE(of(t, "pose").empty());
+  EXPECT_EQ(of(t, "quit").size(), 1u);
+}
+
+TEST_F(Headless, AScriptWithoutQuitOrUntilEndsAfterItsLastCommand) {
+  auto r = run("at 0.25 pose Car\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  ASSERT_EQ(of(t, "pose").size(), 1u);
+  EXPECT_EQ(t.back()["ev"], "quit");
+  EXPECT_EQ(t.back()["rt"], 0.25);
+}
+
+TEST_F(Headless, ABadScriptLineStopsBeforeAnythingRuns) {
+  auto r = run("at 1 pose Car\n\nat 2 jump high\n", {"--until", "5"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("play.txt:3: "));
+  EXPECT_THAT(r.err, HasSubstr("unknown command 'jump'"));
+  EXPECT_FALSE(std::filesystem::exists(trace_path()));
+}
+
+TEST_F(Headless, AMissingScriptIsAnError) {
+  auto r = test::run_towndrive({"--headless", "--script", (dir / "none.txt").string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("none.txt"));
+}
+
+TEST_F(Headless, SceneGoesStraightThereWithTheStartScenesSurvivors) {
+  auto r = run("at 0 pose Manager\nat 0 pose Car\nat 0 pose Sign\n", {"--scene", "Road"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  auto scenes = of(t, "scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["name"], "Road");
+  EXPECT_EQ(scenes[0]["index"], 1);
+  auto poses = of(t, "pose");
+  ASSERT_EQ(poses.size(), 2u);
+  EXPECT_EQ(poses[0]["path"], "Manager");
+  EXPECT_EQ(poses[1]["path"], "Sign");
+  ASSERT_EQ(of(t, "log").size(), 1u);
+  EXPECT_THAT(of(t, "log")[0]["msg"].get<std::string>(), HasSubstr("no object at 'Car'"));
+}
+
+TEST_F(Headless, AnUnknownSceneIsABadArgument) {
+  auto r = run("", {"--scene", "Moon", "--until", "1"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("'Moon'"));
+}
+
+TEST_F(Headless, ABadStartSceneIsAFatalStartNamingTheFileAndPlace) {
+  dir.write("assets/scenes/Start.json", R"({"objects": [{"name": "Car", "active": "yes"}]})");
+  auto r = run("", {"--until", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_THAT(r.err, HasSubstr("Start.json: at /objects/0/active: expected true or false"));
+}
+
+TEST_F(Headless, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+  auto r = test::run_towndrive({"--trace", trace_path().string(), "--data-dir",
+                                (dir / "data").string(), "--assets", (dir / "assets").string()},
+                               "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("no display: running headless"));
+  auto t = trace();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back()["ev"], "quit");
+  EXPECT_EQ(t.back()["rt"], 30.0);
+}
+
+struct BadCommandLine {
+  std::vector<std::string> args;
+  const char* complaint;
+};
+
+class CommandLineOfTheGame : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(CommandLineOfTheGame, BadArgumentsExitWithCodeTwoAndUsage) {
+  auto r = test::run_towndrive(GetParam().args);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr(GetParam().complaint));
+  EXPECT_THAT(r.err, HasSubstr("usage: towndrive"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, CommandLineOfTheGame,
+                         ::testing::Values(BadCommandLine{{"--fly"}, "unknown argument '--fly'"},
+                                           BadCommandLine{{"--headless", "--until"},
+                                                          "--until needs a value"},
+                                           BadCommandLine{{"--until", "x"}, "'x'"},
+                                           BadCommandLine{{"--ads", "fill"}, "'fill'"}));
+
+TEST(Game, HelpPrintsUsage) {
+  auto r = test::run_towndrive({"--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_THAT(r.out, HasSubstr("usage: towndrive"));
+}
+
+}  // namespace
+}  // namespace app

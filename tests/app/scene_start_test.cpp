@@ -1,0 +1,116 @@
+// The first scene: build index 0, or the start scene's survivors and then a named scene.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/scene_start.h"
+#include "app_test_support.h"
+#include "platform/core/field_json.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> names(const json& objects) {
+  std::vector<std::string> out;
+  for (auto& o : objects) out.push_back(o.value("name", o.value("prefab", "?")));
+  return out;
+}
+
+TEST(SurvivingPart, KeepsRootsMarkedKeepOnThemselvesOrThroughTheirPrefab) {
+  json scene = json::parse(R"({
+    "prefabs": {
+      "Manager": {"name": "Manager", "keep": true},
+      "Special": {"prefab": "Manager", "name": "Special"},
+      "Plain": {"name": "Plain"}
+    },
+    "objects": [
+      {"name": "Kept", "keep": true, "children": [{"name": "Child"}]},
+      {"name": "Dropped", "keep": false},
+      {"name": "Unmarked", "children": [{"name": "KeptChildDoesNotCount", "keep": true}]},
+      {"prefab": "Manager"},
+      {"prefab": "Special"},
+      {"prefab": "Manager", "name": "Overridden", "keep": false},
+      {"prefab": "Plain"},
+      {"prefab": "Plain", "name": "MadeToKeep", "keep": true},
+      {"prefab": "Missing"},
+      {"name": "BadKeep", "keep": "yes"}
+    ]})");
+  json part = surviving_part(scene);
+  EXPECT_EQ(names(part["objects"]),
+            (std::vector<std::string>{"Kept", "Manager", "Special", "MadeToKeep", "BadKeep"}));
+  EXPECT_EQ(part["objects"][0]["children"].size(), 1u);
+  EXPECT_EQ(part["objects"][1]["prefab"], "Manager");
+  EXPECT_EQ(part["objects"][2]["prefab"], "Special");
+  EXPECT_EQ(part["prefabs"], scene["prefabs"]);
+}
+
+TEST(SurvivingPart, LeavesMalformedDocumentsForTheBuilderToReport) {
+  for (const char* text : {R"([1, 2])", R"({"objects": 3})", R"({"prefabs": {}})"})
+    EXPECT_EQ(surviving_part(json::parse(text)), json::parse(text)) << text;
+}
+
+class FirstScene : public ::testing::Test {
+ protected:
+  FirstScene() {
+    engine.set_trace(&trace);
+    engine.registry().add<test::Gauge>();
+    engine.scenes().add_text("Start", R"({"objects": [
+      {"id": "m", "name": "Manager", "keep": true,
+       "components": [{"type": "Gauge", "fields": {"label": "manager"}}]},
+      {"id": "s", "name": "Splash",
+       "components": [{"type": "Gauge", "fields": {"label": "splash"}}]}]})");
+    engine.scenes().add_text("Road", R"({"objects": [{"name": "Sign"}]})");
+  }
+  std::vector<std::string> roots() const {
+    std::vector<std::string> out;
+    for (auto* r : engine.roots()) out.push_back(r->name());
+    return out;
+  }
+  test::LogCapture logs;
+  test::TraceCapture trace;
+  td::Engine engine;
+};
+
+TEST_F(FirstScene, WithoutANameIsBuildIndexZero) {
+  load_first_scene(engine, "");
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Manager", "Splash"}));
+  ASSERT_EQ(trace.of("scene").size(), 1u);
+  EXPECT_EQ(trace.of("scene")[0]["name"], "Start");
+  EXPECT_EQ(trace.of("scene")[0]["index"], 0);
+}
+
+TEST_F(FirstScene, NamingTheStartSceneLoadsItWhole) {
+  load_first_scene(engine, "Start");
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Manager", "Splash"}));
+}
+
+TEST_F(FirstScene, NamedSceneFollowsOnlyTheStartScenesSurvivors) {
+  load_first_scene(engine, "Road");
+  EXPECT_EQ(roots(), (std::vector<std::string>{"Manager", "Sign"}));
+  EXPECT_EQ(engine.active_scene_name(), "Road");
+  ASSERT_EQ(trace.of("scene").size(), 1u);
+  EXPECT_EQ(trace.of("scene")[0]["name"], "Road");
+  EXPECT_EQ(trace.of("scene")[0]["index"], 1);
+  auto* kept = dynamic_cast<test::Gauge*>(engine.find_behaviour("Gauge"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->label, "manager");
+  // The survivor starts with the first frame, like any object of a loaded scene.
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(logs.all(), "");
+}
+
+TEST_F(FirstScene, ASurvivorPointingAtADroppedObjectIsABadStartScene) {
+  td::Engine other;
+  other.registry().add<test::Gauge>();
+  other.scenes().add_text("Start", R"({"objects": [
+    {"id": "m", "name": "Manager", "keep": true,
+     "components": [{"type": "Gauge", "fields": {"target": "s"}}]},
+    {"id": "s", "name": "Splash"}]})");
+  other.scenes().add_text("Road", R"({"objects": []})");
+  EXPECT_THROW(load_first_scene(other, "Road"), td::SceneError);
+  EXPECT_TRUE(other.roots().empty());
+}
+
+}  // namespace
+}  // namespace app

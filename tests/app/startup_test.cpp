@@ -1,0 +1,97 @@
+// Start-up: the scene list, the saved progress with its traced writes, seeding, settings.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app_test_support.h"
+#include "platform/store/store_service.h"
+
+namespace app {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Startup : public ::testing::Test {
+ protected:
+  Startup() {
+    engine.set_trace(&trace);
+    options.assets = (dir / "assets").string();
+    options.data_dir = (dir / "data").string();
+  }
+  test::TempDir dir;
+  test::LogCapture logs;
+  test::TraceCapture trace;
+  td::Engine engine;
+  Options options;
+};
+
+TEST_F(Startup, WithoutASceneListTheBuiltInStartSceneIsIndexZero) {
+  prepare_engine(engine, options);
+  ASSERT_EQ(engine.scenes().size(), 1u);
+  EXPECT_EQ(engine.scenes().at(0)->name, "Start");
+}
+
+TEST_F(Startup, ReadsTheBuildsSceneList) {
+  dir.write("assets/scenes/build.json", R"({"scenes": ["Boot", "Menu"]})");
+  prepare_engine(engine, options);
+  ASSERT_EQ(engine.scenes().size(), 2u);
+  EXPECT_EQ(engine.scenes().index_of("Menu"), 1);
+}
+
+TEST_F(Startup, ABadSceneListEndsTheStartWithCodeOne) {
+  dir.write("assets/scenes/build.json", R"({"scenes": "Boot"})");
+  try {
+    prepare_engine(engine, options);
+    FAIL() << "accepted a bad scene list";
+  } catch (const StartupError& e) {
+    EXPECT_EQ(e.exit_code(), 1);
+    EXPECT_THAT(e.what(), HasSubstr("build.json"));
+  }
+}
+
+TEST_F(Startup, AnUnknownSceneNameIsABadArgument) {
+  options.scene = "Nowhere";
+  try {
+    prepare_engine(engine, options);
+    FAIL() << "accepted an unknown scene";
+  } catch (const StartupError& e) {
+    EXPECT_EQ(e.exit_code(), 2);
+    EXPECT_THAT(e.what(), HasSubstr("'Nowhere'"));
+    EXPECT_THAT(e.what(), HasSubstr("Start"));
+  }
+}
+
+TEST_F(Startup, SavedProgressLivesInTheDataFolderAndEachChangeIsTraced) {
+  prepare_engine(engine, options);
+  td::Store& s = td::store(engine);
+  EXPECT_EQ(s.path(), progress_file(dir / "data"));
+  s.set_int("Cash", 1000);
+  s.set_int("Cash", 1000);  // unchanged: no event
+  s.set_string("Name", "Ada");
+  auto writes = trace.of("store");
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0]["key"], "Cash");
+  EXPECT_EQ(writes[0]["value"], 1000);
+  EXPECT_EQ(writes[1]["value"], "Ada");
+  EXPECT_TRUE(std::filesystem::exists(progress_file(dir / "data")));
+}
+
+TEST_F(Startup, TheSeedMakesTheRandomSourceRepeat) {
+  options.seed = 42;
+  prepare_engine(engine, options);
+  td::Engine again;
+  prepare_engine(again, options);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(engine.random().range(0, 1000), again.random().range(0, 1000));
+}
+
+TEST_F(Startup, SettingsWithoutTheirModuleAreReportedAsWarnings) {
+  options.offline = true;
+  options.level = 2;
+  prepare_engine(engine, options);
+  EXPECT_THAT(logs.all(), HasSubstr("warning: --offline has no effect yet"));
+  EXPECT_THAT(logs.all(), HasSubstr("warning: --level has no effect yet"));
+}
+
+}  // namespace
+}  // namespace app
