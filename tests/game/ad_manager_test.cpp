@@ -7,6 +7,7 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_components.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct LogCapture {
 
 void set_up(td::Engine& e) {
   game::register_game_components(e.registry());
+  td::register_ui_components(e.registry());
   e.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
 }
 

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "game/ads/admob_ad_manager.h"
+#include "game/flow/pp_scrtip.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/ui/player_input.h"
+#include "platform/ui/ui_components.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ class StartupTest : public ::testing::Test {
 
   void SetUp() override {
     game::register_game_components(engine.registry());
+    td::register_ui_components(engine.registry());
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
@@ -65,7 +69,10 @@ class StartupTest : public ::testing::Test {
     });
     engine.load_scene_now("Start");
   }
-  void TearDown() override { td::set_log_sink(nullptr); }
+  void TearDown() override {
+    td::set_log_sink(nullptr);
+    td::set_log_echo(true);
+  }
 
   void set_switch(size_t k, bool on) { AdmobAdManager::instance->_BoleanValues.at(k).value = on; }
   // Runs until `real` seconds since launch.
@@ -138,7 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Switches4And5And7, StartupChainTest,
                                            Switches{true, false, false},
                                            Switches{false, true, false},
                                            Switches{false, false, true},
-                                           Switches{true, true, true}));
+                                           Switches{true, true, true}),
+                         [](const auto& info) {
+                           const Switches& s = info.param;
+                           auto bit = [](bool on) { return on ? "On" : "Off"; };
+                           return std::string("Adaptive") + bit(s.adaptive_top) + "Small" +
+                                  bit(s.small) + "Interstitial" + bit(s.interstitial);
+                         });
 
 // A switch is read when its step runs, not when the scene opens.
 TEST_F(StartupTest, SwitchReadWhenTheStepRuns) {
@@ -181,17 +194,81 @@ TEST_F(StartupTest, FrozenTimeHoldsTheChain) {
   EXPECT_NEAR(main["rt"].get<double>(), 31, kHalfFrame);
 }
 
-// Acceptance swaps the panels at once; the policy is never remembered.
-TEST_F(StartupTest, AcceptSwapsPanelsAtOnce) {
+// The accept button, pressed as a player would: the panels swap at once.
+TEST_F(StartupTest, AcceptButtonSwapsPanelsAtOnce) {
   run_until(10);
   td::GameObject* pp = engine.find("PP_Panel");
   td::GameObject* loading = engine.find("Loading_Panel");
   ASSERT_TRUE(pp && loading);
   EXPECT_TRUE(pp->active_self());
   EXPECT_FALSE(loading->active_self());
-  call("PP_Scrtip", "Accepted");
+  EXPECT_TRUE(td::press(*engine.find("PP_Panel/Accept")).done);
   EXPECT_FALSE(pp->active_self());
   EXPECT_TRUE(loading->active_self());
+  run_until(16);
+  EXPECT_EQ(engine.active_scene_name(), "Main");
+}
+
+// Every object's path and active flag, to compare a scene before and after.
+std::vector<std::pair<std::string, bool>> active_flags(const td::Engine& e) {
+  std::vector<std::pair<std::string, bool>> out;
+  std::vector<const td::GameObject*> todo(e.roots().begin(), e.roots().end());
+  while (!todo.empty()) {
+    const td::GameObject* o = todo.back();
+    todo.pop_back();
+    out.emplace_back(o->path(), o->active_self());
+    todo.insert(todo.end(), o->children().begin(), o->children().end());
+  }
+  return out;
+}
+
+// The link opens the policy page and does nothing else: the policy still has to be accepted.
+TEST_F(StartupTest, LinkButtonOnlyOpensThePolicy) {
+  run_until(11);  // PP since 9, its banners all asked for
+  const auto before = active_flags(engine);
+  const size_t seen = trace.all.size();
+  ASSERT_TRUE(td::press(*engine.find("PP_Panel/Link")).done);
+  run_until(40);
+
+  ASSERT_EQ(trace.all.size(), seen + 1);
+  EXPECT_EQ(trace.all.back()["ev"], "url");
+  EXPECT_EQ(trace.all.back()["url"], "https://www.example.com/towndrive/privacy-policy");
+  EXPECT_EQ(engine.active_scene_name(), "PP");
+  EXPECT_EQ(active_flags(engine), before);
+}
+
+// Only web addresses leave the game; anything else is refused with a warning.
+TEST_F(StartupTest, OpenLinkOpensOnlyWebAddresses) {
+  td::set_log_echo(false);
+  run_until(10);
+  struct Case {
+    std::string link;
+    bool opened;
+  };
+  const std::vector<Case> cases = {
+      {"https://www.example.com/towndrive/privacy-policy", true},
+      {"http://example.com/policy?lang=en", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com/policy", false},
+      {"", false},
+  };
+  auto* pp = static_cast<game::PP_Scrtip*>(engine.find_behaviour("PP_Scrtip"));
+  ASSERT_NE(pp, nullptr);
+  for (const Case& c : cases) {
+    trace.all.clear();
+    pp->Open_Link(c.link);
+    auto urls = trace.of("url");
+    auto logs = trace.of("log");
+    if (c.opened) {
+      ASSERT_EQ(urls.size(), 1u) << c.link;
+      EXPECT_EQ(urls[0]["url"], c.link);
+    } else {
+      EXPECT_TRUE(urls.empty()) << c.link;
+      ASSERT_EQ(logs.size(), 1u) << c.link;
+      EXPECT_EQ(logs[0]["level"], "warning") << c.link;
+    }
+  }
 }
 
 TEST_F(StartupTest, SplashPanelShowsWhenTheSplashOpens) {
@@ -230,7 +307,7 @@ TEST(HeadlessStartup, LaunchToMainWithAnAcceptPress) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("startup_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::ofstream(dir / "s.txt") << "at 12 call PP_Scrtip.Accepted\nat 20 quit\n";
+  std::ofstream(dir / "s.txt") << "at 12 click PP_Panel/Accept\nat 20 quit\n";
 
   ASSERT_EQ(
       run_program({exe.string(), "--headless", "--script", (dir / "s.txt").string(), "--trace",
@@ -261,6 +338,7 @@ TEST(HeadlessStartup, LaunchToMainWithAnAcceptPress) {
   EXPECT_NEAR(ads.back()["t"].get<double>(), pressed + 2, kHalfFrame);
   EXPECT_NEAR(at("Main"), pressed + 5, kHalfFrame);
   EXPECT_EQ(trace.of("scene").back()["name"], "Main");
+  EXPECT_TRUE(trace.of("store").empty()) << "acceptance is asked at every launch, never saved";
   auto first = trace.first_report_in("PP");
   ASSERT_TRUE(first);
   EXPECT_EQ((*first)["msg"], "small bannersss_____True");

@@ -5,6 +5,7 @@
 #include "game/flow/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 
 namespace game {
 
@@ -37,8 +38,9 @@ td::Seq PP_Scrtip::Delay_2() {
 }
 
 void PP_Scrtip::Open_Link(const std::string& link) {
-  // TODO device service
-  (void)link;
+  // The device hands only web addresses to the browser, as one argument and without a shell:
+  // the address comes from scene data and must not run anything.
+  td::device(engine()).open_url(link);
 }
 
 }  // namespace game
