@@ -44,7 +44,7 @@ td::GameObject* CommandRunner::live_object(const std::string& path, const std::s
 }
 
 void CommandRunner::operator()(const Click& c, const std::string& what) {
-  if (td::GameObject* o = live_object(c.path, what)) report(press_button(*o), what + " " + c.path);
+  if (td::GameObject* o = live_object(c.path, what)) report(press(*o), what + " " + c.path);
 }
 
 void CommandRunner::operator()(const Call& c, const std::string& what) {

@@ -1,37 +1,51 @@
 #include "app/module_seams.h"
 
+#include "game/menus/garage.h"
+#include "game/menus/level_selection.h"
+#include "platform/audio/audio_components.h"
+#include "platform/device/device.h"
+#include "platform/ui/player_input.h"
+#include "platform/ui/ui_components.h"
+
 namespace app {
 
 namespace {
-const char* kNoUi = "the UI toolkit is not in this build";
 const char* kNoVehicle = "the vehicle kit is not in this build";
+
+Outcome from_ui(const td::UiResult& r) {
+  return r.done ? Outcome::done() : Outcome::refused(r.why);
+}
 }  // namespace
 
-void register_platform_components(td::ComponentRegistry& /*registry*/) {}
+void register_platform_components(td::ComponentRegistry& registry) {
+  td::register_ui_components(registry);
+  td::register_audio_components(registry);
+}
 
-std::vector<SettingOutcome> apply_settings(td::Engine& /*engine*/, const Options& o,
+std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,
                                            const std::filesystem::path& /*data_dir*/) {
   std::vector<SettingOutcome> out;
   auto missing = [&](const char* flag, const char* module) {
     out.push_back({flag, Outcome::unavailable(std::string(module) + " is not in this build")});
   };
-  if (!o.app_version.empty()) missing("--app-version", "the device module");
-  if (o.offline) missing("--offline", "the device module");
+  td::Device& device = td::device(engine);
+  device.set_version(o.app_version.empty() ? TD_VERSION : o.app_version);
+  device.set_offline(o.offline);
   if (!o.ads.empty()) missing("--ads", "the simulated ad network");
   if (!o.remote_config.empty()) missing("--remote-config", "remote configuration");
-  if (o.level) missing("--level", "the level selection");
-  if (o.vehicle) missing("--vehicle", "the garage");
+  if (o.level) game::LevelSelection::LevelNo = *o.level;
+  if (o.vehicle) game::Garage::_index = *o.vehicle;
   return out;
 }
 
-Outcome press_button(td::GameObject&) {
-  return Outcome::unavailable(kNoUi);
+Outcome press(td::GameObject& object) {
+  return from_ui(td::press(object));
 }
-Outcome move_slider(td::GameObject&, float) {
-  return Outcome::unavailable(kNoUi);
+Outcome move_slider(td::GameObject& object, float value) {
+  return from_ui(td::move_slider(object, value));
 }
-Outcome type_text(td::GameObject&, const std::string&) {
-  return Outcome::unavailable(kNoUi);
+Outcome type_text(td::GameObject& object, const std::string& text) {
+  return from_ui(td::type_into(object, text));
 }
 
 Outcome drive(td::Engine&, const DriveInput&) {

@@ -1,8 +1,8 @@
 #pragma once
-// Where the runner meets engine modules that are still being built (UI, physics, vehicle,
-// device, ads, remote configuration, the game's process-wide selections). Each function says
-// what became of the request; `unavailable` means this build lacks the module, so the command
-// has no effect yet. Fill these in as the modules land; nothing else in src/app needs to change.
+// The one place where the runner reaches into the engine's modules (UI, audio, device, physics,
+// vehicle kit, ads, remote configuration) and the game's process-wide selections. Each
+// function says what became of the request; `unavailable` means this build lacks the module,
+// so the command has no effect yet. Modules still to come are filled in here alone.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,8 +41,9 @@ struct SettingOutcome {
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& options,
                                            const std::filesystem::path& data_dir);
 
-// UI: press a button, move a slider, type into a text field, as a player would.
-Outcome press_button(td::GameObject& object);
+// UI: press a button (or another pointer target), move a slider, type into a text field, as a
+// player would; refused when the widget cannot be used now.
+Outcome press(td::GameObject& object);
 Outcome move_slider(td::GameObject& object, float value);
 Outcome type_text(td::GameObject& object, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/game_log.h"
 #include "app/scene_start.h"
 #include "app/script_parser.h"
 #include "app/startup.h"
@@ -80,9 +81,10 @@ int run_headless(const Options& o) {
 
   td::Engine engine;
   engine.set_trace(trace.get());
-  LogToTrace logs(engine);
+  const std::filesystem::path data_dir = data_dir_of(o);
+  GameLog logs(engine, data_dir.empty() ? data_dir : log_file(data_dir));
   try {
-    prepare_engine(engine, o);
+    prepare_engine(engine, o, data_dir);
     load_first_scene(engine, o.scene);
   } catch (const StartupError& e) {
     complain(e.what());

@@ -18,6 +18,10 @@ std::filesystem::path default_data_dir() {
   return {};
 }
 
+std::filesystem::path data_dir_of(const Options& o) {
+  return o.data_dir.empty() ? default_data_dir() : std::filesystem::path(o.data_dir);
+}
+
 std::filesystem::path progress_file(const std::filesystem::path& data_dir) {
   return data_dir / "progress.db";
 }
@@ -59,12 +63,10 @@ void open_store(td::Engine& engine, const std::filesystem::path& dir) {
 
 }  // namespace
 
-void prepare_engine(td::Engine& engine, const Options& o) {
+void prepare_engine(td::Engine& engine, const Options& o, const std::filesystem::path& dir) {
   register_platform_components(engine.registry());
   game::register_game_components(engine.registry());
   read_scene_list(engine, o);
-  std::filesystem::path dir =
-      o.data_dir.empty() ? default_data_dir() : std::filesystem::path(o.data_dir);
   open_store(engine, dir);
   engine.random().seed(o.seed);
   for (const SettingOutcome& s : apply_settings(engine, o, dir)) {

@@ -22,11 +22,15 @@ class StartupError : public std::runtime_error {
 
 // $XDG_DATA_HOME/towndrive, else ~/.local/share/towndrive; empty when neither is known.
 std::filesystem::path default_data_dir();
+// --data-dir, else the default.
+std::filesystem::path data_dir_of(const Options& options);
 // The saved-progress file inside a data folder.
 std::filesystem::path progress_file(const std::filesystem::path& data_dir);
 
 // Registers the behaviour types, reads the build's scene list, opens the saved progress (its
 // writes traced), seeds the random source and hands the settings to their modules.
-void prepare_engine(td::Engine& engine, const Options& options);
+// `data_dir` empty: progress is kept in memory only.
+void prepare_engine(td::Engine& engine, const Options& options,
+                    const std::filesystem::path& data_dir);
 
 }  // namespace app

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/log.h"
-
 namespace app {
 
 std::unique_ptr<TraceFile> TraceFile::open(const std::filesystem::path& path, std::string& error) {
@@ -31,16 +29,6 @@ void TraceFile::write(const nlohmann::json& event) {
     std::fprintf(stderr, "towndrive: writing the trace '%s' failed: %s\n", name_.c_str(),
                  std::strerror(errno));
   }
-}
-
-LogToTrace::LogToTrace(td::Engine& engine) {
-  td::set_log_sink([&engine](td::LogLevel level, std::string_view msg) {
-    engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
-  });
-}
-
-LogToTrace::~LogToTrace() {
-  td::set_log_sink(nullptr);
 }
 
 }  // namespace app

@@ -30,13 +30,4 @@ class TraceFile final : public td::TraceSink {
   bool ok_ = true;
 };
 
-// Sends every game log line to the engine's trace while alive.
-class LogToTrace {
- public:
-  explicit LogToTrace(td::Engine& engine);
-  ~LogToTrace();
-  LogToTrace(const LogToTrace&) = delete;
-  LogToTrace& operator=(const LogToTrace&) = delete;
-};
-
 }  // namespace app

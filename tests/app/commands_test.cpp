@@ -6,13 +6,15 @@
 
 #include "app/commands.h"
 #include "app_test_support.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
 
 namespace app {
 namespace {
 
 using test::Gauge;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 class Commands : public ::testing::Test {
  protected:
@@ -194,16 +196,47 @@ TEST_F(Commands, ClickNeedsALiveActiveObject) {
   EXPECT_THAT(errors(), HasSubstr("script line 7: click: 'Hidden' is not active"));
 }
 
-TEST_F(Commands, UiCommandsOnAModuleNotYetBuiltWarnOnly) {
-  // Until the UI toolkit is in the build these commands find their object, then warn.
-  for (Action a : {Action(Click{"Rig"}), Action(Slide{"Rig", 0.3f}), Action(Type{"Rig", "Ada"})})
-    run(a);
-  EXPECT_EQ(errors(), "");
-  ASSERT_EQ(logs.lines.size(), 3u) << logs.all();
-  for (auto& l : logs.lines) {
-    EXPECT_EQ(l.level, td::LogLevel::warning);
-    EXPECT_THAT(l.text, HasSubstr("Rig has no effect yet"));
+class Widgets : public Commands {
+ protected:
+  Widgets() {
+    button = engine.create_object("Ok")->add_component<td::Button>();
+    button->on_click.push_back({rig, "Gauge", "Bump", {}});
+    slider = engine.create_object("Music")->add_component<td::Slider>();
+    slider->on_value_changed.push_back({rig, "Gauge", "Scale", {}});
+    field = engine.create_object("Name")->add_component<td::InputField>();
+    field->on_value_changed.push_back({rig, "Gauge", "Rename", {}});
+    engine.frame(1.0 / 60);
   }
+  td::Button* button;
+  td::Slider* slider;
+  td::InputField* field;
+};
+
+TEST_F(Widgets, ClickSlideAndTypeOperateThemAsAPlayerWould) {
+  run(Click{"Ok"});
+  run(Slide{"Music", 0.3f});
+  run(Type{"Name", "Ada"});
+  EXPECT_EQ(logs.all(), "");
+  EXPECT_EQ(gauge->count, 1);
+  EXPECT_EQ(slider->value(), 0.3f);
+  EXPECT_EQ(gauge->level, 0.3f);
+  EXPECT_EQ(field->text(), "Ada");
+  EXPECT_EQ(gauge->label, "Ada");
+}
+
+TEST_F(Widgets, AWidgetThePlayerCannotUseIsAnError) {
+  button->set_interactable(false);
+  slider->set_enabled(false);
+  run(Click{"Ok"});
+  run(Slide{"Music", 0.3f});
+  run(Type{"Ok", "Ada"});
+  EXPECT_EQ(gauge->count, 0);
+  EXPECT_EQ(slider->value(), 0.0f);
+  std::string e = errors();
+  EXPECT_THAT(e, HasSubstr("script line 7: click Ok: "));
+  EXPECT_THAT(e, HasSubstr("script line 7: slider Music: "));
+  EXPECT_THAT(e, HasSubstr("script line 7: type Ok: 'Ok' has no InputField"));
+  EXPECT_EQ(logs.lines.size(), 3u) << logs.all();
 }
 
 TEST_F(Commands, DriveHoldsEachInputUntilChanged) {

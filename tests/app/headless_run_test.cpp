@@ -82,6 +82,25 @@ TEST_F(Headless, ATinyScriptLeavesAReadableTrace) {
   EXPECT_EQ(t.back()["ev"], "quit");
   EXPECT_EQ(t.back()["rt"], 3.0);
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "progress.db"));
+  EXPECT_THAT(test::read_file(dir / "data" / "towndrive.log"),
+              HasSubstr("1.000 error: script line 2: call Nobody.Go"));
+}
+
+TEST_F(Headless, UiCommandsReachTheScenesWidgets) {
+  dir.write("assets/scenes/Start.json", R"({"objects": [
+    {"name": "Music", "components": [{"type": "Slider"}]},
+    {"name": "Locked", "components": [{"type": "Button", "fields": {"interactable": false}}]}]})");
+  auto r = run("at 0.1 slider Music 0.3\nat 0.2 dump Slider\nat 0.3 click Locked\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto t = trace();
+  auto dumps = of(t, "dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["path"], "Music");
+  EXPECT_NEAR(dumps[0]["fields"]["value"].get<double>(), 0.3, 1e-6);
+  auto logs = of(t, "log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  EXPECT_THAT(logs[0]["msg"].get<std::string>(), HasSubstr("script line 3: click Locked"));
 }
 
 TEST_F(Headless, UntilEndsOnTheVirtualClock) {

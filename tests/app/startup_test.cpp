@@ -4,6 +4,9 @@
 
 #include "app/startup.h"
 #include "app_test_support.h"
+#include "game/menus/garage.h"
+#include "game/menus/level_selection.h"
+#include "platform/device/device.h"
 #include "platform/store/store_service.h"
 
 namespace app {
@@ -16,7 +19,6 @@ class Startup : public ::testing::Test {
   Startup() {
     engine.set_trace(&trace);
     options.assets = (dir / "assets").string();
-    options.data_dir = (dir / "data").string();
   }
   test::TempDir dir;
   test::LogCapture logs;
@@ -26,14 +28,14 @@ class Startup : public ::testing::Test {
 };
 
 TEST_F(Startup, WithoutASceneListTheBuiltInStartSceneIsIndexZero) {
-  prepare_engine(engine, options);
+  prepare_engine(engine, options, dir / "data");
   ASSERT_EQ(engine.scenes().size(), 1u);
   EXPECT_EQ(engine.scenes().at(0)->name, "Start");
 }
 
 TEST_F(Startup, ReadsTheBuildsSceneList) {
   dir.write("assets/scenes/build.json", R"({"scenes": ["Boot", "Menu"]})");
-  prepare_engine(engine, options);
+  prepare_engine(engine, options, dir / "data");
   ASSERT_EQ(engine.scenes().size(), 2u);
   EXPECT_EQ(engine.scenes().index_of("Menu"), 1);
 }
@@ -41,7 +43,7 @@ TEST_F(Startup, ReadsTheBuildsSceneList) {
 TEST_F(Startup, ABadSceneListEndsTheStartWithCodeOne) {
   dir.write("assets/scenes/build.json", R"({"scenes": "Boot"})");
   try {
-    prepare_engine(engine, options);
+    prepare_engine(engine, options, dir / "data");
     FAIL() << "accepted a bad scene list";
   } catch (const StartupError& e) {
     EXPECT_EQ(e.exit_code(), 1);
@@ -52,7 +54,7 @@ TEST_F(Startup, ABadSceneListEndsTheStartWithCodeOne) {
 TEST_F(Startup, AnUnknownSceneNameIsABadArgument) {
   options.scene = "Nowhere";
   try {
-    prepare_engine(engine, options);
+    prepare_engine(engine, options, dir / "data");
     FAIL() << "accepted an unknown scene";
   } catch (const StartupError& e) {
     EXPECT_EQ(e.exit_code(), 2);
@@ -62,7 +64,7 @@ TEST_F(Startup, AnUnknownSceneNameIsABadArgument) {
 }
 
 TEST_F(Startup, SavedProgressLivesInTheDataFolderAndEachChangeIsTraced) {
-  prepare_engine(engine, options);
+  prepare_engine(engine, options, dir / "data");
   td::Store& s = td::store(engine);
   EXPECT_EQ(s.path(), progress_file(dir / "data"));
   s.set_int("Cash", 1000);
@@ -76,21 +78,61 @@ TEST_F(Startup, SavedProgressLivesInTheDataFolderAndEachChangeIsTraced) {
   EXPECT_TRUE(std::filesystem::exists(progress_file(dir / "data")));
 }
 
+TEST_F(Startup, WithoutADataFolderProgressIsKeptInMemoryWithAWarning) {
+  prepare_engine(engine, options, {});
+  EXPECT_TRUE(td::store(engine).path().empty());
+  EXPECT_THAT(logs.all(), HasSubstr("warning: no data folder"));
+}
+
+TEST(DataDir, TheFlagWinsOverTheDefault) {
+  Options o;
+  o.data_dir = "/x/y";
+  EXPECT_EQ(data_dir_of(o), "/x/y");
+  o.data_dir.clear();
+  EXPECT_EQ(data_dir_of(o), default_data_dir());
+}
+
 TEST_F(Startup, TheSeedMakesTheRandomSourceRepeat) {
   options.seed = 42;
-  prepare_engine(engine, options);
+  prepare_engine(engine, options, dir / "data");
   td::Engine again;
-  prepare_engine(again, options);
+  prepare_engine(again, options, dir / "data");
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(engine.random().range(0, 1000), again.random().range(0, 1000));
 }
 
-TEST_F(Startup, SettingsWithoutTheirModuleAreReportedAsWarnings) {
+TEST_F(Startup, TheDeviceReportsTheBuildsVersionAndTheNetwork) {
+  prepare_engine(engine, options, dir / "data");
+  EXPECT_EQ(td::device(engine).version(), TD_VERSION);
+  EXPECT_TRUE(td::device(engine).internet_reachable());
+  EXPECT_FALSE(td::device(engine).launch_browser());
+}
+
+TEST_F(Startup, TheDeviceReportsTheVersionAndNetworkAskedFor) {
+  options.app_version = "1.0.6";
   options.offline = true;
-  options.level = 2;
-  prepare_engine(engine, options);
-  EXPECT_THAT(logs.all(), HasSubstr("warning: --offline has no effect yet"));
-  EXPECT_THAT(logs.all(), HasSubstr("warning: --level has no effect yet"));
+  prepare_engine(engine, options, dir / "data");
+  EXPECT_EQ(td::device(engine).version(), "1.0.6");
+  EXPECT_FALSE(td::device(engine).internet_reachable());
+}
+
+TEST_F(Startup, SettingsWithoutTheirModuleAreReportedAsWarnings) {
+  options.ads = {{"fill", "0"}};
+  options.remote_config = "remote.json";
+  prepare_engine(engine, options, dir / "data");
+  EXPECT_THAT(logs.all(), HasSubstr("warning: --ads has no effect yet"));
+  EXPECT_THAT(logs.all(), HasSubstr("warning: --remote-config has no effect yet"));
+}
+
+TEST_F(Startup, LevelAndVehicleBecomeTheProcessWideSelection) {
+  options.level = 4;
+  options.vehicle = 2;
+  prepare_engine(engine, options, dir / "data");
+  EXPECT_EQ(game::LevelSelection::LevelNo, 4);
+  EXPECT_EQ(game::Garage::_index, 2);
+  // Process-wide: put back what other tests expect of a fresh process.
+  game::LevelSelection::LevelNo = 0;
+  game::Garage::_index = 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/game_log.h"
 #include "app/trace_file.h"
 #include "app_test_support.h"
 
@@ -9,6 +10,7 @@ namespace app {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(TraceFile, EachEventIsOneLineOnDiskAtOnce) {
   test::TempDir dir;
@@ -43,16 +45,20 @@ TEST(TraceFile, AnUnwritablePlaceIsAnError) {
   EXPECT_THAT(error, HasSubstr("t.jsonl"));
 }
 
-TEST(LogToTrace, GameLogLinesBecomeLogEventsWhileInstalled) {
+TEST(GameLog, LinesGoToTheTraceAndTheLogFileWhileInstalled) {
+  test::TempDir dir;
   td::set_log_echo(false);
   test::TraceCapture trace;
   td::Engine engine;
   engine.set_trace(&trace);
   {
-    LogToTrace logs(engine);
+    GameLog logs(engine, log_file(dir / "data"));
     td::log_info("hello");
     td::log_warning("careful");
     td::log_error("Can't \"quote\"");
+    // Flushed line by line: readable while the run goes on.
+    EXPECT_EQ(test::read_file(log_file(dir / "data")),
+              "0.000 info: hello\n0.000 warning: careful\n0.000 error: Can't \"quote\"\n");
   }
   td::log_error("after");
   td::set_log_echo(true);
@@ -64,6 +70,20 @@ TEST(LogToTrace, GameLogLinesBecomeLogEventsWhileInstalled) {
   EXPECT_EQ(logs[2]["level"], "error");
   EXPECT_EQ(logs[2]["msg"], "Can't \"quote\"");
   for (auto& l : logs) EXPECT_TRUE(l.contains("rt") && l.contains("t") && l.contains("f"));
+  EXPECT_THAT(test::read_file(log_file(dir / "data")), Not(HasSubstr("after")));
+}
+
+TEST(GameLog, WithoutAFileLinesStillReachTheTrace) {
+  td::set_log_echo(false);
+  test::TraceCapture trace;
+  td::Engine engine;
+  engine.set_trace(&trace);
+  {
+    GameLog logs(engine, {});
+    td::log_info("hello");
+  }
+  td::set_log_echo(true);
+  EXPECT_EQ(trace.of("log").size(), 1u);
 }
 
 }  // namespace
