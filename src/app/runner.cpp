@@ -1,6 +1,10 @@
 #include "app/runner.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
 
 #include "app/commands.h"
 #include "app/game_log.h"
@@ -35,7 +39,7 @@ void run_frames(td::Engine& engine, const Script& script, uint64_t last) {
     bool quit_due = false;
     for (; due_end < script.size() && first_frame_reaching(script[due_end].at) <= k; ++due_end)
       quit_due = quit_due || std::holds_alternative<Quit>(script[due_end].action);
-    auto run_due = [&] {
+    auto run_due = [&, due_end] {
       for (; next < due_end && !quit; ++next) quit = !commands.run(script[next]);
     };
     // Aim at k/60 itself so the clock never drifts from the frame count.
@@ -88,6 +92,7 @@ int run_headless(const Options& o) {
     load_first_scene(engine, o.scene);
   } catch (const StartupError& e) {
     complain(e.what());
+    if (e.exit_code() == 2) std::fputs(usage().c_str(), stderr);
     return e.exit_code();
   } catch (const std::exception& e) {
     complain(e.what());

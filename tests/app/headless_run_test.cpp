@@ -180,6 +180,7 @@ TEST_F(Headless, AnUnknownSceneIsABadArgument) {
   auto r = run("", {"--scene", "Moon", "--until", "1"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_THAT(r.err, HasSubstr("'Moon'"));
+  EXPECT_THAT(r.err, HasSubstr("usage: towndrive"));
 }
 
 TEST_F(Headless, ABadStartSceneIsAFatalStartNamingTheFileAndPlace) {
