@@ -1,0 +1,53 @@
+#pragma once
+// A single clip played on an object in game time (so it stands still at time scale 0), with
+// events at set times that call bound handlers. Disabling the component stops it.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/binding.h"
+
+namespace td {
+
+struct AnimationEvent {
+  float time = 0;  // seconds into the clip
+  Binding call;
+  void fields(Fields& f) {
+    f("time", time);
+    f("call", call);
+  }
+};
+
+class Animation : public Behaviour {
+  TD_BEHAVIOUR(Animation)
+ public:
+  using Behaviour::stop;  // keep the sequence stop(handle) beside ours
+  std::string clip;
+  float length = 1;  // seconds
+  bool loop = false;
+  bool play_automatically = true;  // plays each time the component becomes enabled and active
+  std::vector<AnimationEvent> events;
+
+  // Restarts the clip; nothing happens while disabled or inactive.
+  void play();
+  void stop() { playing_ = false; }
+  bool is_playing() const { return playing_; }
+  double play_time() const { return playing_ ? position_ : 0; }
+
+  void on_enable() override;
+  void on_disable() override { stop(); }
+  void update() override;
+  void fields(Fields& f) override;
+  void describe_state(nlohmann::json& out) const override;
+
+ private:
+  // Calls the events in (from, to]; false if a handler stopped or restarted the clip.
+  bool fire_between(double from, double to);
+
+  bool playing_ = false;
+  uint64_t pass_ = 0;    // bumped by each play()
+  double position_ = 0;  // seconds into the current pass
+};
+
+}  // namespace td
