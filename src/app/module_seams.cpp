@@ -2,6 +2,7 @@
 
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
+#include "platform/anim/anim_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/device/device.h"
 #include "platform/ui/player_input.h"
@@ -20,6 +21,7 @@ Outcome from_ui(const td::UiResult& r) {
 void register_platform_components(td::ComponentRegistry& registry) {
   td::register_ui_components(registry);
   td::register_audio_components(registry);
+  td::register_anim_components(registry);
 }
 
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,

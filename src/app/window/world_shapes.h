@@ -1,0 +1,26 @@
+#pragma once
+// What the window draws of the world: each active collider as a box, and the camera to use.
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace app::window {
+
+struct Shape {
+  td::Vec3 position;  // the object's world pose
+  td::Quat rotation;
+  td::Vec3 center;  // box centre in the object's frame
+  td::Vec3 size;    // full edge lengths, scale applied
+  bool trigger = false;
+  bool player = false;
+};
+std::vector<Shape> world_shapes(td::Engine& engine);
+
+struct SceneCamera {
+  td::Vec3 eye;
+  td::Quat rotation;
+};
+std::optional<SceneCamera> scene_camera(td::Engine& engine);
+
+}  // namespace app::window
