@@ -13,6 +13,8 @@
 namespace app::window {
 namespace {
 
+constexpr float kPi = 3.14159265f;
+
 ImU32 colour(const td::Color& c, float dim = 1) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r * dim, c.g * dim, c.b * dim, c.a));
 }
@@ -43,7 +45,7 @@ void paint_image(ImDrawList& list, const td::Image& img, const Box& b) {
   if (img.fill_method == td::FillMethod::radial && fill < 1) {
     ImVec2 c{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
     float r = std::min(b.max.x - b.min.x, b.max.y - b.min.y) / 2;
-    list.PathArcTo(c, r, -IM_PI / 2, -IM_PI / 2 + 2 * IM_PI * fill, 32);
+    list.PathArcTo(c, r, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
     list.PathStroke(IM_COL32(255, 255, 255, 200), 0, 3.0f);
   }
   if (!img.sprite.empty() && b.max.x - b.min.x > 40) {

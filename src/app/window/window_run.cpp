@@ -1,6 +1,7 @@
 #include "app/window/window_run.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -24,7 +25,7 @@ namespace app::window {
 namespace {
 
 // Window pixels to the UI's reference canvas (1080 high, as wide as the window's shape).
-CanvasMapping mapping_for(int w, int h) {
+CanvasMapping mapping_for(int h) {
   CanvasMapping m;
   m.scale = h > 0 ? static_cast<float>(h) / td::UiSystem::kReferenceSize.y : 1.0f;
   return m;
@@ -115,7 +116,7 @@ int run_window(const Options& o) {
     while (running && !engine.quit_requested()) {
       int w = 0, h = 0;
       SDL_GetWindowSize(sdl.window, &w, &h);
-      CanvasMapping map = mapping_for(w, h);
+      CanvasMapping map = mapping_for(h);
       td::ui(engine).set_canvas_size({w / map.scale, td::UiSystem::kReferenceSize.y});
 
       SDL_Event e;
