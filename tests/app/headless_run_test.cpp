@@ -207,6 +207,10 @@ struct BadCommandLine {
   const char* complaint;
 };
 
+void PrintTo(const BadCommandLine& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args);
+}
+
 class CommandLineOfTheGame : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(CommandLineOfTheGame, BadArgumentsExitWithCodeTwoAndUsage) {

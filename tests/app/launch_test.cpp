@@ -16,6 +16,10 @@ struct LaunchCase {
   std::optional<double> run_until;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Launch : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(Launch, PicksTheModeAndTheEnd) {

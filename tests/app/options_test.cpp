@@ -16,6 +16,10 @@ struct GoodArgs {
   std::function<bool(const Options&)> holds;
 };
 
+void PrintTo(const GoodArgs& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args);
+}
+
 class GoodOptions : public ::testing::TestWithParam<GoodArgs> {};
 
 TEST_P(GoodOptions, AreRead) {
@@ -61,6 +65,10 @@ struct BadArgs {
   std::vector<std::string> args;
   const char* complaint;
 };
+
+void PrintTo(const BadArgs& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args);
+}
 
 class BadOptions : public ::testing::TestWithParam<BadArgs> {};
 

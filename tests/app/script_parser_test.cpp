@@ -19,6 +19,10 @@ struct GoodLine {
   Action action;
 };
 
+void PrintTo(const GoodLine& c, std::ostream* os) {
+  *os << c.text;
+}
+
 class GoodLines : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodLines, ParseToTheirCommand) {
@@ -67,6 +71,10 @@ struct BadLine {
   const char* text;
   const char* complaint;
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class BadLines : public ::testing::TestWithParam<BadLine> {};
 
