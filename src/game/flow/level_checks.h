@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/object.h"
 
 namespace game::checks {
 
@@ -42,6 +43,15 @@ T& get(const td::Ref<T>& ref, const char* field) {
   T* target = ref.get();
   if (!target) throw td::MissingReference(std::string(field) + " is not set");
   return *target;
+}
+
+// Child `index` of `parent`, which must exist.
+inline td::GameObject& child(const td::GameObject& parent, size_t index) {
+  td::GameObject* c = parent.child(index);
+  if (!c)
+    throw OutOfRange(parent.path() + ": no child " + std::to_string(index) + " (" +
+                     std::to_string(parent.child_count()) + " children)");
+  return *c;
 }
 
 }  // namespace game::checks

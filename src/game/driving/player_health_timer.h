@@ -1,0 +1,13 @@
+#pragma once
+// Level 5's health and countdown. For now only the process-wide countdown switch, which pause
+// and resume flip; the timer's behaviour joins this class later.
+
+namespace game {
+
+class PlayerHealthTimer {
+ public:
+  // The countdown runs only while this is true.
+  static inline bool timerActive = false;
+};
+
+}  // namespace game
