@@ -87,6 +87,14 @@ btRigidBody* simulated(const phys::BodyRuntime& rt) {
 }
 }  // namespace
 
+float Rigidbody::mass_at(Vec3 p, Vec3 direction) const {
+  const btRigidBody* b = simulated(*rt_);
+  Vec3 d = direction.normalized();
+  if (!b || d.length_squared() == 0) return 0;
+  float denom = b->computeImpulseDenominator(to_bt(p), to_bt(d));
+  return denom > 0 ? 1.0f / denom : 0;
+}
+
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
   btRigidBody* b = simulated(*rt_);
   if (!b) return;

@@ -61,6 +61,9 @@ class Rigidbody : public Behaviour {
   void set_angular_velocity(Vec3 w);
   Vec3 point_velocity(Vec3 world_point) const;
   Vec3 world_center_of_mass() const;
+  // kg: the mass a push at that point along that direction feels (turning included); 0 when
+  // the body does not move under forces.
+  float mass_at(Vec3 world_point, Vec3 direction) const;
 
   void add_force(Vec3 force, ForceMode mode = ForceMode::force);
   void add_force_at_position(Vec3 force, Vec3 world_point, ForceMode mode = ForceMode::force);
