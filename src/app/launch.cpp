@@ -18,12 +18,15 @@ bool has_display() {
 
 LaunchPlan plan_launch(Options o, bool display, bool front_end_built) {
   LaunchPlan plan;
-  if (!o.headless && display && front_end_built) {
+  if (!o.headless && o.script.empty() && display && front_end_built) {
     plan.windowed = true;
   } else {
     if (!o.headless) {
-      plan.notice = !display ? "no display: running headless"
-                             : "the windowed front end is not built yet: running headless";
+      // Scripts play on the virtual clock only.
+      plan.notice = !o.script.empty() && display && front_end_built
+                        ? "a script plays headless: running headless"
+                    : !display ? "no display: running headless"
+                               : "the windowed front end is not built yet: running headless";
     }
     if (o.script.empty() && !o.until)
       o.until = o.headless ? kHeadlessDefaultSeconds : kFallbackSeconds;
@@ -33,7 +36,11 @@ LaunchPlan plan_launch(Options o, bool display, bool front_end_built) {
 }
 
 int launch(const Options& options) {
-  LaunchPlan plan = plan_launch(options, has_display(), windowed_front_end_built());
+  const bool built = windowed_front_end_built();
+  // The video driver is tried only when a window may open; a display variable is not enough.
+  const bool may_open = built && !options.headless && options.script.empty();
+  const bool display = has_display() && (!may_open || window_opens());
+  LaunchPlan plan = plan_launch(options, display, built);
   if (plan.windowed) return run_windowed(plan.options);
   if (!plan.notice.empty()) {
     std::printf("%s\n", plan.notice.c_str());

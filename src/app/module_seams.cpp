@@ -1,10 +1,15 @@
 #include "app/module_seams.h"
 
+#ifdef TD_HAVE_WINDOW
+#include "app/window/window_run.h"
+#endif
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
 #include "platform/anim/anim_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/device/device.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
 
@@ -22,6 +27,7 @@ void register_platform_components(td::ComponentRegistry& registry) {
   td::register_ui_components(registry);
   td::register_audio_components(registry);
   td::register_anim_components(registry);
+  td::register_physics_components(registry);
 }
 
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,
@@ -60,15 +66,31 @@ Outcome set_autopilot(td::Engine&, bool) {
   return Outcome::unavailable(kNoVehicle);
 }
 
-std::optional<td::Vec3> body_velocity(const td::GameObject&) {
+std::optional<td::Vec3> body_velocity(const td::GameObject& object) {
+  if (auto* body = object.get_component<td::Rigidbody>()) return body->velocity();
   return std::nullopt;
 }
 
+#ifdef TD_HAVE_WINDOW
 bool windowed_front_end_built() {
+  return true;
+}
+bool window_opens() {
+  return window::display_available();
+}
+int run_windowed(const Options& options) {
+  return window::run_window(options);
+}
+#else
+bool windowed_front_end_built() {
+  return false;
+}
+bool window_opens() {
   return false;
 }
 int run_windowed(const Options&) {
   return 1;
 }
+#endif
 
 }  // namespace app

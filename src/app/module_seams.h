@@ -55,8 +55,10 @@ Outcome set_autopilot(td::Engine& engine, bool on);
 // Physics: the velocity of the object's rigid body; nullopt when it has none.
 std::optional<td::Vec3> body_velocity(const td::GameObject& object);
 
-// The windowed front end; false while the build has none.
+// The windowed front end: whether this build has one, whether a window opens here (a display
+// and a working video driver), and the windowed run.
 bool windowed_front_end_built();
+bool window_opens();
 int run_windowed(const Options& options);
 
 }  // namespace app

@@ -78,16 +78,6 @@ std::string LogCapture::all() const {
 
 namespace {
 
-std::filesystem::path towndrive_exe() {
-#ifdef TD_TOWNDRIVE_EXE
-  return TD_TOWNDRIVE_EXE;
-#else
-  // The test program sits in <build>/tests, the game in <build>/src/app.
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "app" /
-         "towndrive";
-#endif
-}
-
 std::string quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -97,7 +87,7 @@ std::string quote(const std::string& s) {
 }  // namespace
 
 RunResult run_towndrive(const std::vector<std::string>& args, const std::string& env) {
-  auto exe = towndrive_exe();
+  const std::filesystem::path exe = TD_TOWNDRIVE_EXE;
   if (!std::filesystem::exists(exe)) {
     ADD_FAILURE() << "the game is not built: " << exe;
     return {};

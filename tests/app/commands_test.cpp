@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app_test_support.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
@@ -175,6 +176,18 @@ TEST_F(Commands, PoseOfAPathAndOfThePlayer) {
     EXPECT_NEAR(p["rotation"][3].get<double>(), 0.70710678, 1e-6);
     EXPECT_EQ(p["velocity"], (nlohmann::json{0.0, 0.0, 0.0}));
   }
+}
+
+TEST_F(Commands, PoseVelocityIsTheRigidBodysVelocity) {
+  td::GameObject* ball = engine.create_object("Ball");
+  auto* body = ball->add_component<td::Rigidbody>();
+  body->settings.use_gravity = false;
+  engine.frame(1.0 / 60);
+  body->set_velocity({0, 0, 5});
+  run(Pose{"Ball"});
+  auto poses = trace.of("pose");
+  ASSERT_EQ(poses.size(), 1u) << logs.all();
+  EXPECT_EQ(poses[0]["velocity"], (nlohmann::json{0.0, 0.0, 5.0}));
 }
 
 TEST_F(Commands, PoseWithoutATargetIsAnError) {

@@ -103,6 +103,19 @@ TEST_F(Headless, UiCommandsReachTheScenesWidgets) {
   EXPECT_THAT(logs[0]["msg"].get<std::string>(), HasSubstr("script line 3: click Locked"));
 }
 
+TEST_F(Headless, PhysicsRunsOnTheVirtualClock) {
+  dir.write("assets/scenes/Start.json", R"({"objects": [
+    {"name": "Ball", "position": [0, 100, 0],
+     "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}]})");
+  auto r = run("at 1 pose Ball\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto poses = of(trace(), "pose");
+  ASSERT_EQ(poses.size(), 1u) << r.err;
+  // One second of free fall: about 9.8 m/s down and 4.9 m lower.
+  EXPECT_NEAR(poses[0]["velocity"][1].get<double>(), -9.81, 0.3);
+  EXPECT_NEAR(poses[0]["position"][1].get<double>(), 100 - 4.9, 0.3);
+}
+
 TEST_F(Headless, UntilEndsOnTheVirtualClock) {
   auto r = run("", {"--until", "2"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
