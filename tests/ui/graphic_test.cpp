@@ -65,10 +65,10 @@ TEST_F(UiTest, BadUiFieldsAreSceneErrorsNamingTheField) {
   };
   const Case cases[] = {
       {R"({"type": "RectTransform", "fields": {"anchor_min": [0.5]}})",
-       "anchor_min: expected [x, y]"},
+       "/components/0/fields/anchor_min: expected [x, y]"},
       {R"({"type": "RectTransform", "fields": {"size": ["wide", 3]}})", "expected a number"},
       {R"({"type": "Image", "fields": {"fill_method": "diagonal"}})", "'diagonal' is not one of"},
-      {R"({"type": "Image", "fields": {"color": [1, 1]}})", "color: expected [r, g, b]"},
+      {R"({"type": "Image", "fields": {"color": [1, 1]}})", "/fields/color: expected [r, g, b]"},
       {R"({"type": "Text", "fields": {"alignment": "middle"}})", "alignment"},
       {R"({"type": "Button", "fields": {"on_click": [{"target": "x", "method": "Ping"}]}})",
        "no object with id 'x'"},

@@ -59,13 +59,14 @@ void FieldReader::finish() { check_unknown(stack_.front()); }
 
 const json* FieldReader::take(const char* name, std::string& path) {
   Frame& f = stack_.back();
-  if (!f.node) return nullptr;
   if (!name) {
     size_t i = f.next++;
-    path = f.path + "/" + std::to_string(i);
+    path = last_path_ = f.path + "/" + std::to_string(i);
+    if (!f.node) return nullptr;
     return i < f.node->size() ? &(*f.node)[i] : nullptr;
   }
-  path = f.path + "/" + name;
+  path = last_path_ = f.path + "/" + name;
+  if (!f.node) return nullptr;
   auto it = f.node->find(name);
   if (it == f.node->end()) return nullptr;
   f.used.emplace_back(name);
@@ -224,6 +225,10 @@ bool FieldReader::begin_record(const char* name) {
 void FieldReader::end_record() {
   check_unknown(stack_.back());
   stack_.pop_back();
+}
+
+void FieldReader::invalid(const char* name, const std::string& what) {
+  fail(name ? stack_.back().path + "/" + name : last_path_, what);
 }
 
 void FieldReader::note_binding(Binding& b) {

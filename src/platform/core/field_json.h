@@ -59,6 +59,7 @@ class FieldReader final : public Fields {
   bool begin_record(const char* name) override;
   void end_record() override;
   void note_binding(Binding& b) override;
+  void invalid(const char* name, const std::string& what) override;
 
  private:
   struct Frame {
@@ -73,6 +74,7 @@ class FieldReader final : public Fields {
   bool read_ref(const char* name, PendingRef& ref);
 
   std::vector<Frame> stack_;
+  std::string last_path_;  // of the value read last, for invalid()
   std::string scope_;
   std::vector<PendingRef>& refs_;
   std::vector<std::pair<Binding*, std::string>>* bindings_;

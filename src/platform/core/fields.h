@@ -64,6 +64,9 @@ class Fields {
   virtual void handler(const char* /*name*/, ArgKind /*kind*/, Handler /*fn*/) {}
   // Told about each bound handler visited (scene checks use it).
   virtual void note_binding(Binding& /*b*/) {}
+  // A value read under `name` has the right JSON type but a wrong shape or content (checked by
+  // the field's own code): the scene reader turns this into an error at that field's path.
+  virtual void invalid(const char* /*name*/, const std::string& /*what*/) {}
 
   template <class T>
   void operator()(const char* name, T& v) {

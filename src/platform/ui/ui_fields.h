@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "platform/core/field_json.h"
 #include "platform/core/fields.h"
 #include "platform/ui/vec2.h"
 
@@ -37,7 +36,7 @@ void named_field(Fields& f, const char* name, E& value, std::span<const NamedVal
   }
   std::string known;
   for (auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
-  throw SceneError("", "", std::string(name) + ": '" + text + "' is not one of " + known);
+  f.invalid(name, "'" + text + "' is not one of " + known);
 }
 
 }  // namespace td
