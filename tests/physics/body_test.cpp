@@ -209,3 +209,22 @@ TEST_F(PhysicsFixture, ForceModesScaleWithMassAsDocumented) {
 
 }  // namespace
 }  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// Code moves the body, then pushes at its (new) centre in the same frame: a straight push.
+TEST_F(PhysicsFixture, PushRightAfterATeleportActsWhereTheBodyNowIs) {
+  GameObject* o = box("Crate", {0, 10, 0}, {1, 1, 1});
+  Rigidbody* rb = body(o, 1, false, false);
+  steps(1);
+  o->set_position({100, 10, -40});
+  EXPECT_NEAR(rb->world_center_of_mass().x, 100, 1e-4f);
+  rb->add_force_at_position({0, 0, 50}, {100, 10, -40});
+  steps(1);
+  EXPECT_LT(rb->angular_velocity().length(), 1e-4f);
+  EXPECT_NEAR(rb->velocity().z, 50 * kDt, 1e-4f);
+}
+
+}  // namespace
+}  // namespace td::test

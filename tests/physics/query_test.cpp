@@ -85,3 +85,24 @@ TEST_F(QueryTest, CollidersAddedThisFrameAreQueryable) {
 
 }  // namespace
 }  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// A ground slab two kilometres wide is ordinary scene content; queries must stay exact on it.
+TEST_F(PhysicsFixture, QueriesStayExactOnAHugeGroundSlab) {
+  box("Ground", {0, -0.5f, 0}, {2000, 1, 2000});
+  for (float x : {-0.8f, 0.0f, 0.8f, 37.3f, -512.0f}) {
+    SCOPED_TRACE(x);
+    auto ray = world.raycast({x, 0.566f, 1.3f}, {0, -1, 0}, 0.65f);
+    ASSERT_TRUE(ray.has_value());
+    EXPECT_NEAR(ray->distance, 0.566f, 1e-3f);
+    auto sweep = world.sphere_cast({x, 5, 1.3f}, 0.5f, {0, -1, 0}, 10, nullptr);
+    ASSERT_TRUE(sweep.has_value());
+    EXPECT_NEAR(sweep->distance, 4.5f, 0.01f);
+    EXPECT_NEAR(sweep->point.y, 0, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace td::test

@@ -21,12 +21,27 @@ bool small_move(const btTransform& from, const btTransform& to, const PhysicsSet
 
 }  // namespace
 
-void WorldImpl::teleport(Rigidbody* b, const btTransform& t) {
-  auto& br = b->runtime();
+void WorldImpl::teleport(BodyRuntime& br, const btTransform& t) {
   br.body->setCenterOfMassTransform(t);  // also the interpolation pose: no made-up velocity
   br.motion->setWorldTransform(t);
   if (br.in_world) world.updateSingleAabb(br.body.get());
   br.body->activate(true);
+}
+
+void WorldImpl::follow_object(const Rigidbody& b) {
+  BodyRuntime& br = b.runtime();
+  if (!br.body) return;
+  uint64_t v = b.game_object().pose_version();
+  if (v == br.pose_version) return;
+  br.pose_version = v;
+  btTransform t = body_target(&b);
+  if (br.applied.is_kinematic && small_move(br.body->getWorldTransform(), t, settings)) {
+    br.motion->setWorldTransform(t);
+  } else {
+    teleport(br, t);
+  }
+  br.move_to.reset();
+  br.turn_to.reset();
 }
 
 void WorldImpl::sync_colliders() {
@@ -85,18 +100,9 @@ void WorldImpl::sync_bodies(float dt) {
     btRigidBody& body = *br.body;
     const GameObject& o = b->game_object();
     bool kinematic = br.applied.is_kinematic;
-    uint64_t v = o.pose_version();
-    if (v != br.pose_version) {
-      br.pose_version = v;
-      btTransform t = body_target(b);
-      if (kinematic && small_move(body.getWorldTransform(), t, settings)) {
-        br.motion->setWorldTransform(t);
-      } else {
-        teleport(b, t);
-      }
-      br.move_to.reset();
-      br.turn_to.reset();
-    } else if (kinematic && (br.move_to || br.turn_to)) {
+    uint64_t before = br.pose_version;
+    follow_object(*b);
+    if (br.pose_version == before && kinematic && (br.move_to || br.turn_to)) {
       Vec3 p = br.move_to ? *br.move_to : o.position();
       Quat q = br.turn_to ? *br.turn_to : o.rotation();
       br.motion->setWorldTransform(make_transform(p, q) * com_offset(br));

@@ -1,4 +1,6 @@
 // Ray and sphere queries against the world as of the last step (plus colliders added since).
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/physics/convert.h"
 #include "platform/physics/world_impl.h"
 
@@ -37,7 +39,10 @@ struct Acceptor {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const Acceptor& a)
-      : ClosestRayResultCallback(from, to), acceptor(a) {}
+      : ClosestRayResultCallback(from, to), acceptor(a) {
+    // The default sub-simplex cast goes astray on large boxes (a ground plate, a road slab).
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   const Acceptor& acceptor;
   int child = -1;
   bool needsCollision(btBroadphaseProxy* proxy) const override {

@@ -70,11 +70,13 @@ void Rigidbody::set_angular_velocity(Vec3 w) {
 
 Vec3 Rigidbody::point_velocity(Vec3 p) const {
   if (!rt_->body) return rt_->velocity;
+  follow_object();
   const btRigidBody& b = *rt_->body;
   return to_td(b.getVelocityInLocalPoint(to_bt(p) - b.getCenterOfMassPosition()));
 }
 
 Vec3 Rigidbody::world_center_of_mass() const {
+  follow_object();
   if (rt_->body) return to_td(rt_->body->getCenterOfMassPosition());
   return game_object().position() + game_object().rotation() * settings.center_of_mass;
 }
@@ -87,7 +89,13 @@ btRigidBody* simulated(const phys::BodyRuntime& rt) {
 }
 }  // namespace
 
+// A pose set by code since the last step must count before pushing at a point of the body.
+void Rigidbody::follow_object() const {
+  if (rt_->world) rt_->world->follow_object(*this);
+}
+
 float Rigidbody::mass_at(Vec3 p, Vec3 direction) const {
+  follow_object();
   const btRigidBody* b = simulated(*rt_);
   Vec3 d = direction.normalized();
   if (!b || d.length_squared() == 0) return 0;
@@ -98,7 +106,7 @@ float Rigidbody::mass_at(Vec3 p, Vec3 direction) const {
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
   btRigidBody* b = simulated(*rt_);
   if (!b) return;
-  b->activate(true);
+  if (!b->isActive()) b->activate(true);  // wakes a sleeper; keeps an awake one's sleep timer
   float mass = rt_->applied.mass;
   switch (mode) {
     case ForceMode::force:
@@ -117,9 +125,10 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::add_force_at_position(Vec3 force, Vec3 p, ForceMode mode) {
+  follow_object();
   btRigidBody* b = simulated(*rt_);
   if (!b) return;
-  b->activate(true);
+  if (!b->isActive()) b->activate(true);  // wakes a sleeper; keeps an awake one's sleep timer
   btVector3 rel = to_bt(p) - b->getCenterOfMassPosition();
   float mass = rt_->applied.mass;
   switch (mode) {
@@ -141,7 +150,7 @@ void Rigidbody::add_force_at_position(Vec3 force, Vec3 p, ForceMode mode) {
 void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
   btRigidBody* b = simulated(*rt_);
   if (!b) return;
-  b->activate(true);
+  if (!b->isActive()) b->activate(true);  // wakes a sleeper; keeps an awake one's sleep timer
   btVector3 t = to_bt(torque);
   switch (mode) {
     case ForceMode::force:

@@ -82,6 +82,7 @@ class Rigidbody : public Behaviour {
   phys::BodyRuntime& runtime() const { return *rt_; }
 
  private:
+  void follow_object() const;
   std::unique_ptr<phys::BodyRuntime> rt_;
 };
 

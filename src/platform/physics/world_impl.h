@@ -156,7 +156,9 @@ class WorldImpl {
   btTransform collider_world_transform(const Collider& c) const;
   void settle(Rigidbody* b);  // settings, layer and shape into Bullet; back into the world
   void rebuild_compound(Rigidbody* b);
-  void teleport(Rigidbody* b, const btTransform& t);
+  void teleport(BodyRuntime& br, const btTransform& t);
+  // Takes up a pose set by code on the body's object (teleport, or a kinematic motion).
+  void follow_object(const Rigidbody& b);
   btTransform body_target(const Rigidbody* b) const;  // from the object's pose
 
   std::vector<Collider*> colliders;                     // registered, by serial

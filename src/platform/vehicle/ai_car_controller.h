@@ -1,0 +1,50 @@
+#pragma once
+// A computer driver: steers the CarController on its object along a route at a target speed,
+// slowing for bends and for obstacles ahead. Disabled, it lets go of the controls.
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/vehicle/route.h"
+
+namespace td {
+
+class CarController;
+
+struct AIDriverSettings {
+  std::vector<Ref<GameObject>> waypoints;  // the route, in order (their positions)
+  std::vector<Vec3> points;                // m, world: the route when there are no waypoints
+  bool loop = true;                        // from the last point back to the first
+  float target_speed = 60;                 // km/h, [0, 300]
+  float look_ahead = 6;                    // m, [2, 50]: the least distance it steers towards
+  float look_ahead_time = 0.6f;            // s, [0, 3]: added look-ahead per m/s of speed
+  float corner_grip = 6;      // m/s^2, [1, 15]: sideways acceleration it takes bends with
+  float avoid_distance = 15;  // m, [0, 100]: looks this far ahead for obstacles (0: never)
+  float stop_distance = 5;    // m, [0, 50]: stands still for an obstacle this close
+  void fields(Fields& f);
+};
+
+class AICarController : public Behaviour {
+  TD_BEHAVIOUR(AICarController)
+ public:
+  AIDriverSettings settings;
+
+  int segment() const { return position_.segment; }  // route segment it is on
+  int laps() const { return laps_; }
+  bool finished() const { return finished_; }           // reached the end of an open route
+  float off_route() const { return position_.offset; }  // m from the route line
+
+  void fields(Fields& f) override { settings.fields(f); }
+  void on_enable() override;
+  void on_disable() override;
+  void fixed_update() override;
+
+ private:
+  Route route() const;
+
+  RoutePosition position_;
+  int laps_ = 0;
+  bool finished_ = false;
+  bool located_ = false;
+};
+
+}  // namespace td
