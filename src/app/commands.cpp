@@ -81,7 +81,21 @@ void CommandRunner::operator()(const Drive& d, const std::string& what) {
   if (d.steer) drive_.steer = *d.steer;
   if (d.brake) drive_.brake = *d.brake;
   if (d.handbrake) drive_.handbrake = *d.handbrake;
+  driving_ = true;
+  car_ = player_car(engine_);
+  if (!car_) {
+    td::log_warning(what + ": no player car yet; the inputs wait for one");
+    return;
+  }
   report(drive(engine_, drive_), what);
+}
+
+void CommandRunner::follow_player_car() {
+  if (!driving_) return;
+  td::Behaviour* car = player_car(engine_);
+  if (!car || car == car_.get()) return;
+  car_ = car;
+  report(drive(engine_, drive_), "held drive");
 }
 
 void CommandRunner::operator()(const SetIndicator& s, const std::string& what) {
@@ -103,7 +117,10 @@ void CommandRunner::operator()(const SetBackground& b, const std::string&) {
 }
 
 void CommandRunner::operator()(const Autopilot& a, const std::string& what) {
-  report(set_autopilot(engine_, a.on), what);
+  Outcome o = set_autopilot(engine_, a.on);
+  report(o, what);
+  // The computer driver lets go of the controls; the script's held inputs take them back.
+  if (!a.on && o.effect == Effect::done && driving_) report(drive(engine_, drive_), what);
 }
 
 void CommandRunner::operator()(const Dump& d, const std::string& what) {

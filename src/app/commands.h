@@ -16,6 +16,9 @@ class CommandRunner {
 
   // False for quit: the run ends here.
   bool run(const Command& command);
+  // Before each frame: a new player car (a scene reload, another vehicle) takes the held
+  // driving inputs once; the game may change them after that.
+  void follow_player_car();
   const DriveInput& held_drive() const { return drive_; }
 
   // One overload per command; `what` starts every message about it.
@@ -37,6 +40,8 @@ class CommandRunner {
 
   td::Engine& engine_;
   DriveInput drive_;
+  bool driving_ = false;        // a drive command has been given
+  td::Ref<td::Behaviour> car_;  // the car last given the held inputs
 };
 
 }  // namespace app

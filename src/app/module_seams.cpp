@@ -12,11 +12,14 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
+#include "platform/vehicle/ai_car_controller.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/vehicle_kit.h"
 
 namespace app {
 
 namespace {
-const char* kNoVehicle = "the vehicle kit is not in this build";
+const char* kNoCar = "no player car";
 
 Outcome from_ui(const td::UiResult& r) {
   return r.done ? Outcome::done() : Outcome::refused(r.why);
@@ -28,6 +31,7 @@ void register_platform_components(td::ComponentRegistry& registry) {
   td::register_audio_components(registry);
   td::register_anim_components(registry);
   td::register_physics_components(registry);
+  td::register_vehicle_components(registry);
 }
 
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,
@@ -56,14 +60,37 @@ Outcome type_text(td::GameObject& object, const std::string& text) {
   return from_ui(td::type_into(object, text));
 }
 
-Outcome drive(td::Engine&, const DriveInput&) {
-  return Outcome::unavailable(kNoVehicle);
+td::Behaviour* player_car(td::Engine& engine) {
+  return td::active_player_car(engine);
 }
-Outcome set_indicator(td::Engine&, Indicator) {
-  return Outcome::unavailable(kNoVehicle);
+
+Outcome drive(td::Engine& engine, const DriveInput& in) {
+  td::CarController* car = td::active_player_car(engine);
+  if (!car) return Outcome::refused(kNoCar);
+  car->set_inputs(
+      {.throttle = in.throttle, .brake = in.brake, .steer = in.steer, .handbrake = in.handbrake});
+  return Outcome::done();
 }
-Outcome set_autopilot(td::Engine&, bool) {
-  return Outcome::unavailable(kNoVehicle);
+
+Outcome set_indicator(td::Engine& engine, Indicator state) {
+  td::CarController* car = td::active_player_car(engine);
+  if (!car) return Outcome::refused(kNoCar);
+  static constexpr td::Indicator kStates[] = {td::Indicator::off, td::Indicator::left,
+                                              td::Indicator::right, td::Indicator::all};
+  car->settings.indicator = kStates[static_cast<int>(state)];
+  return Outcome::done();
+}
+
+Outcome set_autopilot(td::Engine& engine, bool on) {
+  td::CarController* car = td::active_player_car(engine);
+  if (!car) return Outcome::refused(kNoCar);
+  // The level gives its demo route to a computer driver on the player car.
+  auto* driver = car->get_component<td::AICarController>();
+  if (!driver)
+    return Outcome::unavailable("'" + car->game_object().path() +
+                                "' has no demo route (no AICarController)");
+  driver->set_enabled(on);
+  return Outcome::done();
 }
 
 std::optional<td::Vec3> body_velocity(const td::GameObject& object) {

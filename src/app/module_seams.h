@@ -47,7 +47,9 @@ Outcome press(td::GameObject& object);
 Outcome move_slider(td::GameObject& object, float value);
 Outcome type_text(td::GameObject& object, const std::string& text);
 
-// Vehicle kit: the player car's inputs, indicator and demo-route driver.
+// Vehicle kit: the player car (null when there is none), its inputs, indicator and the
+// computer driver that takes it along the level's demo route.
+td::Behaviour* player_car(td::Engine& engine);
 Outcome drive(td::Engine& engine, const DriveInput& input);
 Outcome set_indicator(td::Engine& engine, Indicator state);
 Outcome set_autopilot(td::Engine& engine, bool on);

@@ -44,9 +44,7 @@ void run_frames(td::Engine& engine, const Script& script, uint64_t last) {
     };
     // Aim at k/60 itself so the clock never drifts from the frame count.
     double dt = frame_end_time(k) - engine.time().real_time;
-    if (next == due_end) {
-      engine.frame(dt);
-    } else if (engine.suspended() || quit_due) {
+    if (engine.suspended() || quit_due) {
       // No frame runs: the clock moves on, then the commands see it.
       engine.suspend();
       engine.frame(dt);
@@ -54,7 +52,10 @@ void run_frames(td::Engine& engine, const Script& script, uint64_t last) {
       run_due();
     } else {
       // The frame's first work, so the commands carry its clock and frame number.
-      engine.post(run_due);
+      engine.post([&, run_due] {
+        run_due();
+        commands.follow_player_car();
+      });
       engine.frame(dt);
     }
   }

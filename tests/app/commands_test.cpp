@@ -10,6 +10,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicle/ai_car_controller.h"
+#include "platform/vehicle/car_controller.h"
 
 namespace app {
 namespace {
@@ -261,6 +263,81 @@ TEST_F(Commands, DriveHoldsEachInputUntilChanged) {
   EXPECT_EQ(d.steer, -0.2f);
   EXPECT_EQ(d.brake, 1.0f);
   EXPECT_EQ(d.handbrake, 1.0f);
+}
+
+class Driving : public Commands {
+ protected:
+  td::CarController* add_car(const char* name, bool with_driver = false) {
+    td::GameObject* o = engine.create_object(name);
+    o->set_tag("Player");
+    o->add_component<td::Rigidbody>();
+    auto* car = o->add_component<td::CarController>();
+    if (with_driver) o->add_component<td::AICarController>()->set_enabled(false);
+    engine.frame(1.0 / 60);
+    return car;
+  }
+  static td::DriveInputs inputs(float throttle, float brake, float steer, float handbrake) {
+    return {.throttle = throttle, .brake = brake, .steer = steer, .handbrake = handbrake};
+  }
+};
+
+TEST_F(Driving, DriveGivesThePlayerCarTheHeldInputs) {
+  td::CarController* car = add_car("Car");
+  run(Drive{1.0f, -0.2f, {}, {}});
+  run(Drive{{}, {}, 0.5f, {}});
+  EXPECT_EQ(car->inputs(), inputs(1, 0.5f, -0.2f, 0));
+  EXPECT_EQ(logs.all(), "");
+}
+
+TEST_F(Driving, ANewPlayerCarTakesTheHeldInputsOnce) {
+  run(Drive{1.0f, {}, {}, {}});
+  EXPECT_THAT(logs.all(), HasSubstr("warning: script line 7: drive: no player car yet"));
+  td::CarController* car = add_car("Car");
+  runner.follow_player_car();
+  EXPECT_EQ(car->inputs(), inputs(1, 0, 0, 0));
+  // The game may take the controls (braking on a fail); the same car keeps what it was given.
+  car->set_inputs(inputs(0, 1, 0, 0));
+  runner.follow_player_car();
+  EXPECT_EQ(car->inputs(), inputs(0, 1, 0, 0));
+  td::CarController* next = add_car("NextCar");
+  runner.follow_player_car();
+  EXPECT_EQ(next->inputs(), inputs(1, 0, 0, 0));
+}
+
+TEST_F(Driving, IndicatorSetsThePlayerCars) {
+  td::CarController* car = add_car("Car");
+  run(SetIndicator{Indicator::left});
+  EXPECT_EQ(car->settings.indicator, td::Indicator::left);
+  run(SetIndicator{Indicator::all});
+  EXPECT_EQ(car->settings.indicator, td::Indicator::all);
+  run(SetIndicator{Indicator::off});
+  EXPECT_EQ(car->settings.indicator, td::Indicator::off);
+}
+
+TEST_F(Driving, AutopilotHandsTheCarToItsDriverAndBack) {
+  td::CarController* car = add_car("Car", true);
+  auto* driver = car->get_component<td::AICarController>();
+  run(Drive{0.5f, {}, {}, {}});
+  run(Autopilot{true});
+  EXPECT_TRUE(driver->enabled());
+  run(Autopilot{false});
+  EXPECT_FALSE(driver->enabled());
+  EXPECT_EQ(car->inputs(), inputs(0.5f, 0, 0, 0));
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(Driving, AutopilotWithoutADemoRouteHasNoEffectYet) {
+  add_car("Car");
+  run(Autopilot{true});
+  EXPECT_THAT(logs.all(), HasSubstr("warning: script line 7: autopilot has no effect yet: 'Car' "
+                                    "has no demo route"));
+}
+
+TEST_F(Driving, WithoutAPlayerCarIndicatorAndAutopilotAreErrors) {
+  run(SetIndicator{Indicator::left});
+  run(Autopilot{true});
+  EXPECT_THAT(errors(), HasSubstr("script line 7: indicator: no player car"));
+  EXPECT_THAT(errors(), HasSubstr("script line 7: autopilot: no player car"));
 }
 
 TEST_F(Commands, BackgroundAndForegroundPauseTheGame) {

@@ -116,6 +116,24 @@ TEST_F(Headless, PhysicsRunsOnTheVirtualClock) {
   EXPECT_NEAR(poses[0]["position"][1].get<double>(), 100 - 4.9, 0.3);
 }
 
+TEST_F(Headless, DriveMovesThePlayerCarForward) {
+  dir.write("assets/scenes/Start.json", R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+    {"name": "Car", "tag": "Player", "position": [0, 0.2, 0],
+     "components": [{"type": "Rigidbody", "fields": {"mass": 1200}},
+                    {"type": "BoxCollider", "fields": {"size": [1.8, 1, 4], "center": [0, 0.8, 0]}},
+                    {"type": "CarController"}]}]})");
+  auto r = run("at 1 pose player\nat 1 drive throttle=1\nat 4 pose player\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto poses = of(trace(), "pose");
+  ASSERT_EQ(poses.size(), 2u) << r.err;
+  EXPECT_NEAR(poses[0]["velocity"][2].get<double>(), 0, 0.1);  // parked
+  EXPECT_GT(poses[1]["velocity"][2].get<double>(), 5);         // m/s along +z, its nose
+  EXPECT_GT(poses[1]["position"][2].get<double>(), 5);
+  EXPECT_NEAR(poses[1]["position"][0].get<double>(), 0, 0.5);  // straight ahead
+}
+
 TEST_F(Headless, UntilEndsOnTheVirtualClock) {
   auto r = run("", {"--until", "2"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
