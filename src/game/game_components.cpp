@@ -1,7 +1,10 @@
 #include "game/game_components.h"
 
 #include "game/ads/admob_ad_manager.h"
+#include "game/driving/player.h"
 #include "game/flow/ad_intitlizer.h"
+#include "game/flow/game_play.h"
+#include "game/flow/game_play_camera.h"
 #include "game/flow/pp_scrtip.h"
 #include "game/flow/sp1_script.h"
 #include "platform/core/registry.h"
@@ -13,6 +16,9 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<Sp1Script>();
   registry.add<PP_Scrtip>();
   registry.add<AdmobAdManager>();
+  registry.add<GamePlay>();
+  registry.add<GameplayCamera>();
+  registry.add<Player>();
 }
 
 }  // namespace game

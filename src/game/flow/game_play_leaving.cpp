@@ -1,0 +1,75 @@
+// The ways out of a level: the next level, home to the menu, or the same level again. Each
+// goes through the loading panel, except Next after the last level.
+#include "game/ads/admob_ad_manager.h"
+#include "game/ads/remote_switches.h"
+#include "game/flow/game_play.h"
+#include "game/flow/level_checks.h"
+#include "game/flow/scene_names.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/prefs_keys.h"
+#include "platform/audio/audio_system.h"
+#include "platform/store/store_service.h"
+
+namespace game {
+
+// Leaving from the pause panel would otherwise carry its mute into the menu or the next
+// level: the sound comes back with the load.
+void GamePlay::leave_to(std::string_view scene) {
+  td::audio(engine()).set_listener_volume(1);
+  engine().load_scene(scene);
+}
+
+void GamePlay::leave_to(int build_index) {
+  td::audio(engine()).set_listener_volume(1);
+  engine().load_scene(build_index);
+}
+
+void GamePlay::NExt() {
+  engine().set_time_scale(1);
+  panel(kLoadingPanel).set_active(true);
+  const auto levels = static_cast<int64_t>(Levels_Game.size());
+  if (LevelSelection::LevelNo < levels - 1) {
+    ++LevelSelection::LevelNo;
+    start(Delay_Next());
+  } else {
+    // After the last level: straight home, with no advert.
+    leave_to(scene::kMain);
+    prefs::prof().set(td::store(engine()), 33);
+  }
+}
+
+td::Seq GamePlay::Delay_Next() {
+  co_await td::wait(1.5);
+  interstitial_if(remote_switch::kNextLevelInterstitial);
+  co_await td::wait(2);
+  leave_to(engine().active_scene_index());
+}
+
+void GamePlay::ShowInterstitial_Home(int32_t adIndex) {
+  panel(kLoadingPanel).set_active(true);
+  start(HandleInterstitial_Home(adIndex));
+}
+
+td::Seq GamePlay::HandleInterstitial_Home(int32_t adIndex) {
+  co_await td::wait(1.5);
+  interstitial_if(adIndex);
+  co_await td::wait(2);
+  leave_to(scene::kMain);
+  // Tells the menu to open on its main panel.
+  prefs::prof().set(td::store(engine()), 33);
+}
+
+// The same level again: LevelNo stays.
+void GamePlay::ShowInterstitial_Replay(int32_t adIndex) {
+  panel(kLoadingPanel).set_active(true);
+  start(HandleInterstitial(adIndex));
+}
+
+td::Seq GamePlay::HandleInterstitial(int32_t adIndex) {
+  co_await td::wait(1.5);
+  interstitial_if(adIndex);
+  co_await td::wait(2);
+  leave_to(engine().active_scene_index());
+}
+
+}  // namespace game
