@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
+#include "platform/vehicle/chase_camera.h"
 
 namespace app::window {
 namespace {
@@ -39,6 +40,12 @@ std::vector<Shape> world_shapes(td::Engine& engine) {
   return out;
 }
 
-std::optional<SceneCamera> scene_camera(td::Engine& /*engine*/) { return std::nullopt; }
+std::optional<SceneCamera> scene_camera(td::Engine& engine) {
+  // The chase camera places its own object each frame; look from there.
+  auto* cam = engine.find_object_of_type<td::ChaseCamera>();
+  if (!cam || !cam->is_active_and_enabled() || !cam->following()) return std::nullopt;
+  const td::GameObject& o = cam->game_object();
+  return SceneCamera{o.position(), o.rotation()};
+}
 
 }  // namespace app::window
