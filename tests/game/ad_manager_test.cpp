@@ -6,6 +6,7 @@
 
 #include "game/ads/admob_ad_manager.h"
 #include "game/game_components.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_components.h"
 
@@ -44,8 +45,7 @@ struct LogCapture {
 };
 
 void set_up(td::Engine& e) {
-  game::register_game_components(e.registry());
-  td::register_ui_components(e.registry());
+  game::test::register_everything(e.registry());
   e.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
 }
 

@@ -14,6 +14,7 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/flow/pp_scrtip.h"
 #include "game/game_components.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
@@ -60,8 +61,7 @@ class StartupTest : public ::testing::Test {
   Events trace;
 
   void SetUp() override {
-    game::register_game_components(engine.registry());
-    td::register_ui_components(engine.registry());
+    game::test::register_everything(engine.registry());
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_sink([this](td::LogLevel level, std::string_view msg) {

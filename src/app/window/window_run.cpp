@@ -62,8 +62,11 @@ bool display_available() {
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if ((!x || !*x) && (!wl || !*wl)) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // SDL falls back to an invisible offscreen driver; only a real one counts.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool real = driver && (std::string(driver) == "x11" || std::string(driver) == "wayland");
   SDL_Quit();
-  return true;
+  return real;
 }
 
 int run_window(const Options& o) {

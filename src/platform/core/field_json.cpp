@@ -1,6 +1,8 @@
 #include "platform/core/field_json.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -22,12 +24,22 @@ const char* type_of(const json& j) {
 }
 }  // namespace
 
+json float_to_json(float f) {
+  // The shortest text that reads back as this float, so 0.3f shows as 0.3, not 0.30000001.
+  if (!std::isfinite(f)) return nullptr;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
 json arg_to_json(const Arg& a) {
   return std::visit(
       [](const auto& v) -> json {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::monostate>) {
           return nullptr;
+        } else if constexpr (std::is_same_v<V, float>) {
+          return float_to_json(v);
         } else {
           return v;
         }
@@ -251,6 +263,8 @@ json* FieldWriter::put(const char* name, json v) {
   top.push_back(std::move(v));
   return &top.back();
 }
+
+void FieldWriter::value(const char* name, float& v) { put(name, float_to_json(v)); }
 
 void FieldWriter::value(const char* name, Arg& v) { put(name, arg_to_json(v)); }
 

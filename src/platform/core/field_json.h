@@ -92,7 +92,7 @@ class FieldWriter final : public Fields {
   FieldWriter(nlohmann::json& out, RefEncoder enc);
 
   void value(const char* name, int32_t& v) override { put(name, v); }
-  void value(const char* name, float& v) override { put(name, v); }
+  void value(const char* name, float& v) override;
   void value(const char* name, double& v) override { put(name, v); }
   void value(const char* name, bool& v) override { put(name, v); }
   void value(const char* name, std::string& v) override { put(name, v); }
@@ -115,5 +115,7 @@ class FieldWriter final : public Fields {
 };
 
 nlohmann::json arg_to_json(const Arg& a);
+// A float as the shortest JSON number that reads back as it (null when not finite).
+nlohmann::json float_to_json(float f);
 
 }  // namespace td
