@@ -113,5 +113,17 @@ TEST_F(GamePlayErrorTest, UnsetReferenceIsNamed) {
   EXPECT_NE(errors[0].find("chanceText is not set"), std::string::npos) << errors[0];
 }
 
+// Without the start scene's ad manager the set-up stops at its banner request, and says so.
+TEST_F(GamePlayErrorTest, MissingAdManagerIsNamed) {
+  engine.destroy(&game::AdmobAdManager::instance->game_object());
+  engine.frame(1.0 / 60);
+  ASSERT_FALSE(game::AdmobAdManager::instance);
+  play(6);
+  auto errors = trace.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("AdmobAdManager::instance is not set"), std::string::npos) << errors[0];
+  EXPECT_TRUE(camera_on());  // the level's own steps before it ran
+}
+
 }  // namespace
 }  // namespace gameplay_test

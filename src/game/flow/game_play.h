@@ -28,6 +28,7 @@ namespace game {
 
 class Player;
 class GameplayCamera;
+class AdmobAdManager;
 
 class GamePlay : public td::Behaviour {
   TD_BEHAVIOUR(GamePlay)
@@ -146,6 +147,8 @@ class GamePlay : public td::Behaviour {
   void music_volume(float v) const;
   void chase(float distance, float height) const;
 
+  // The ad manager of the start scene; its absence is named like any unset field.
+  static AdmobAdManager& ads();
   // Asks for an interstitial when remote switch `index` is on.
   static void interstitial_if(int32_t index);
   static void bottom_left_banner_if_allowed();

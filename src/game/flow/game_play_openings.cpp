@@ -134,8 +134,8 @@ td::Seq GamePlay::Delay_Rewarded() {
   dat(11).set_active(false);
   panel(kLoadingPanel).set_active(true);
   co_await td::wait(2);
-  if (remote_switch::on(remote_switch::kRewardedVideo))
-    AdmobAdManager::instance->ShowRewardedVideoAd();
+  AdmobAdManager& manager = ads();
+  if (remote_switch::on(remote_switch::kRewardedVideo)) manager.ShowRewardedVideoAd();
   co_await td::wait(3);
   panel(kLoadingPanel).set_active(false);
 }

@@ -15,13 +15,18 @@ namespace game {
 
 namespace sw = remote_switch;
 
+AdmobAdManager& GamePlay::ads() {
+  return checks::get(AdmobAdManager::instance, "AdmobAdManager::instance");
+}
+
 void GamePlay::interstitial_if(int32_t index) {
-  if (sw::on(index)) AdmobAdManager::instance->ShowAdmobInterstitialAd();
+  AdmobAdManager& manager = ads();
+  if (sw::on(index)) manager.ShowAdmobInterstitialAd();
 }
 
 void GamePlay::bottom_left_banner_if_allowed() {
-  if (sw::on(sw::kBottomLeftRectangle))
-    AdmobAdManager::instance->ShowAdMobRectangleBannerBottomLeft();
+  AdmobAdManager& manager = ads();
+  if (sw::on(sw::kBottomLeftRectangle)) manager.ShowAdMobRectangleBannerBottomLeft();
 }
 
 // Callers may end a level more than once; every call runs all of its steps.
@@ -91,7 +96,7 @@ void GamePlay::Resume_() {
   dat(kPlayTime).set_active(true);
   set_drag(kDriveDrag);
   panel(kPausePanel).set_active(false);
-  AdmobAdManager::instance->HideAdmobBottomLeftBanner();
+  ads().HideAdmobBottomLeftBanner();
 }
 
 }  // namespace game

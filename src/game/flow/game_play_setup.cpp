@@ -92,7 +92,7 @@ void GamePlay::on_enable() {
   vehicle.set_active(true);
   set_up_level(level);
   controller_Chek();
-  AdmobAdManager::instance->HideAdmobBottomLeftBanner();
+  ads().HideAdmobBottomLeftBanner();
 }
 
 // What each level changes before its opening; levels without a case keep the scene as it is.
