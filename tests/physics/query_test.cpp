@@ -106,3 +106,55 @@ TEST_F(PhysicsFixture, QueriesStayExactOnAHugeGroundSlab) {
 
 }  // namespace
 }  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// Rays against boxes turned and shifted every which way: the exact answer is known.
+TEST_F(PhysicsFixture, RaysMeetTurnedAndOffsetBoxesExactly) {
+  struct Case {
+    const char* name;
+    Vec3 euler;      // the box's rotation
+    Vec3 center;     // its collider's offset
+    Vec3 from, dir;  // the ray
+    float distance;  // expected travel, or < 0 for a miss
+    Vec3 normal;
+  } cases[] = {
+      {"straight down on top", {0, 0, 0}, {0, 0, 0}, {0, 5, 0}, {0, -1, 0}, 4, {0, 1, 0}},
+      {"offset collider", {0, 0, 0}, {0, 2, 0}, {0, 5, 0}, {0, -1, 0}, 2, {0, 1, 0}},
+      {"turned 45 degrees about z",
+       {0, 0, 45},
+       {0, 0, 0},
+       {0, 5, 0},
+       {0, -1, 0},
+       5 - 1.41421356f,
+       {0, 1, 0}},  // an edge points up; the normal is one of two faces
+      {"sideways into a yawed box", {0, 90, 0}, {0, 0, 0}, {-5, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
+      {"passing beside it", {0, 0, 0}, {0, 0, 0}, {3, 5, 0}, {0, -1, 0}, -1, {}},
+      {"starting inside it", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, -1, 0}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = box("Box", {0, 0, 0}, {2, 2, 2});
+    o->set_euler_angles(c.euler);
+    o->get_component<BoxCollider>()->settings.center = c.center;
+    steps(1);
+    auto hit = world.raycast(c.from, c.dir, 10);
+    if (c.distance < 0) {
+      EXPECT_FALSE(hit.has_value());
+    } else {
+      ASSERT_TRUE(hit.has_value());
+      EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+      Vec3 expected_point = c.from + c.dir * c.distance;
+      EXPECT_LT(distance(hit->point, expected_point), 1e-3f);
+      if (c.euler.z == 0) {
+        EXPECT_LT(distance(hit->normal, c.normal), 1e-3f);
+      }
+    }
+    engine.destroy(o);
+    steps(1);
+  }
+}
+
+}  // namespace
+}  // namespace td::test

@@ -88,7 +88,8 @@ void WorldImpl::sync_colliders() {
       continue;
     }
     r.object->setWorldTransform(collider_world_transform(*c));
-    world.updateSingleAabb(r.object.get());
+    // Triggers are always awake, so the step refreshes their bounds itself.
+    if (r.placement == Placement::static_object) world.updateSingleAabb(r.object.get());
   }
   refresh();
 }

@@ -20,7 +20,7 @@ void WorldImpl::gather_trigger_events(std::vector<PendingEvent>& out) {
   for (Collider* t : triggers) {
     auto& r = t->runtime();
     auto* ghost = static_cast<btPairCachingGhostObject*>(r.object.get());
-    if (r.body) {
+    if (r.body && t->game_object().pose_version() != r.pose_version) {
       // Riding on a body that just moved: test where it is now.
       ghost->setWorldTransform(collider_world_transform(*t));
       world.updateSingleAabb(ghost);

@@ -14,6 +14,8 @@ WorldImpl::WorldImpl(Engine& e, PhysicsSettings s) : engine(e), settings(s) {
   world.setGravity(to_bt(settings.gravity));
   world.getSolverInfo().m_numIterations = std::clamp(settings.solver_iterations, 1, 100);
   world.setForceUpdateAllAabbs(false);  // static objects refresh their bounds when moved
+  // Moving bounds are fattened by a step of travel, so they are not re-sorted every step.
+  broadphase.m_prediction = 1.0f;
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
 }

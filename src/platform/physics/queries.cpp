@@ -1,6 +1,8 @@
 // Ray and sphere queries against the world as of the last step (plus colliders added since).
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
+
 #include "platform/physics/convert.h"
 #include "platform/physics/world_impl.h"
 
@@ -46,11 +48,55 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   const Acceptor& acceptor;
   int child = -1;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return acceptor.accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!acceptor.accept(o)) return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    // Plain boxes (ground slabs, roads, buildings) are met here exactly and cheaply; Bullet's
+    // general convex cast is the costly part of every wheel's ray.
+    const_cast<RayCallback*>(this)->hit_box(o);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+
+  // Slab test in the box's frame. A ray starting inside the box does not hit it.
+  void hit_box(const btCollisionObject* o) {
+    const btTransform& t = o->getWorldTransform();
+    btVector3 half =
+        static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+    btVector3 a = t.invXform(m_rayFromWorld), d = t.invXform(m_rayToWorld) - a;
+    btScalar enter = 0, leave = m_closestHitFraction;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (btFabs(d[i]) < 1e-9f) {
+        if (a[i] < -half[i] || a[i] > half[i]) return;
+        continue;
+      }
+      btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+      btScalar s = -1;
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1;
+      }
+      if (t1 > enter) {
+        enter = t1;
+        axis = i;
+        side = s;
+      }
+      leave = std::min(leave, t2);
+      if (enter > leave) return;
+    }
+    if (axis < 0 || enter >= m_closestHitFraction) return;
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    m_closestHitFraction = enter;
+    m_collisionObject = o;
+    m_hitNormalWorld = t.getBasis() * n;
+    m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, enter);
+    child = -1;
   }
 };
 
