@@ -228,3 +228,25 @@ TEST_F(PhysicsFixture, PushRightAfterATeleportActsWhereTheBodyNowIs) {
 
 }  // namespace
 }  // namespace td::test
+
+namespace td::test {
+namespace {
+
+TEST_F(PhysicsFixture, ReactivatedBodyStartsAtRestWhereItWasPut) {
+  GameObject* o = box("Car", {0, 10, 0}, {1, 1, 1});
+  Rigidbody* rb = body(o, 1, false, false);
+  steps(1);
+  rb->set_velocity({20, 0, 0});
+  steps(5);
+  o->set_active(false);
+  o->set_position({-50, 10, 0});
+  steps(5);
+  EXPECT_EQ(o->position(), Vec3(-50, 10, 0));  // out of the world: nothing moves it
+  o->set_active(true);
+  steps(5);
+  EXPECT_EQ(o->position(), Vec3(-50, 10, 0));
+  EXPECT_EQ(rb->velocity(), Vec3{});
+}
+
+}  // namespace
+}  // namespace td::test

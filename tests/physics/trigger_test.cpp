@@ -69,6 +69,7 @@ TEST_F(TriggerTest, OverlapEndsWithOneExitHoweverItEnds) {
   for (const EndCase& c : kEndCases) {
     SCOPED_TRACE(c.name);
     build(0, 0);
+    Ref<GameObject> gate_ref = gate, car_ref = car;  // one of them may be destroyed
     engine.run_for(0.2);
     ASSERT_EQ(count("Gate.enter:Car"), 1u);
     c.end(*this);
@@ -82,8 +83,8 @@ TEST_F(TriggerTest, OverlapEndsWithOneExitHoweverItEnds) {
     EXPECT_EQ(std::count_if(exit, lines.end(),
                             [](auto& l) { return l.find(".stay:") != std::string::npos; }),
               0);
-    for (GameObject* o : {gate, car})
-      if (o && !o->gone()) engine.destroy(o);
+    for (GameObject* o : {gate_ref.get(), car_ref.get()})
+      if (o) engine.destroy(o);
     engine.run_for(0.05);
     lines.clear();
   }

@@ -137,10 +137,9 @@ void WorldImpl::add_body(Rigidbody* b) {
 void WorldImpl::remove_body(Rigidbody* b) {
   auto& br = b->runtime();
   if (br.world != this) return;
-  if (br.body) {
-    br.velocity = to_td(br.body->getLinearVelocity());
-    br.angular_velocity = to_td(br.body->getAngularVelocity());
-  }
+  // Back in the world later (reactivated, re-enabled), it starts at rest.
+  br.velocity = {};
+  br.angular_velocity = {};
   take_out(b);
   // Triggers riding on the body stay registered and find their new place at the next refresh.
   for (Collider* c : colliders)
