@@ -13,6 +13,7 @@
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
 #include "game/flow/game_play_camera.h"
+#include "game/game_registry.h"
 #include "game/game_components.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
@@ -82,12 +83,7 @@ class GamePlayTest : public ::testing::Test {
   double level_start = 0;  // game time of the last "GM_PLay" load
 
   void SetUp() override {
-    game::register_game_components(engine.registry());
-    td::register_ui_components(engine.registry());
-    td::register_audio_components(engine.registry());
-    td::register_anim_components(engine.registry());
-    td::register_physics_components(engine.registry());
-    td::register_vehicle_components(engine.registry());
+    game::test::register_everything(engine.registry());
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_echo(false);

@@ -80,6 +80,11 @@ void Engine::frame(double real_dt) {
   time_.unscaled_delta_time = real_dt;
   if (suspended()) return;
   ++time_.frame_count;
+  // The frame's clocks are set before any of its work, posted commands included.
+  double dt = std::min(real_dt, kMaxFrameDelta) * time_.time_scale;
+  time_.delta_time = dt;
+  time_.time += dt;
+  fixed_accumulator_ += dt;
 
   std::deque<std::function<void()>> work;
   {
@@ -97,10 +102,6 @@ void Engine::frame(double real_dt) {
   for (auto& s : systems_) s->frame_begin();
   run_pending_starts();
 
-  double dt = std::min(real_dt, kMaxFrameDelta) * time_.time_scale;
-  time_.delta_time = dt;
-  time_.time += dt;
-  fixed_accumulator_ += dt;
   const double step = time_.fixed_delta_time;
   while (step > 0 && fixed_accumulator_ + kClockSlack >= step) {
     fixed_accumulator_ -= step;

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns every object, runs the frame loop, the timed sequences and scene changes.
 //
-// One frame: posted work -> systems' frame_begin (input) -> pending starts -> physics steps (as
+// One frame: clocks advance -> posted work -> systems' frame_begin (input) -> pending starts -> physics steps (as
 // many 0.02 s steps as the scaled time owes; each: fixed_update, then each system's physics_step,
 // which delivers contacts) -> pending starts -> update -> sequences -> late_update -> systems'
 // frame_end (camera, drawing) -> end of frame (destroys, then a requested scene load).
