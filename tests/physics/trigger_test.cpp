@@ -159,3 +159,28 @@ TEST_F(TriggerTest, VolumeRidingOnABodyReportsToTheBodyAndIgnoresItsOwnCollider)
 
 }  // namespace
 }  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// Shutting the engine down tells nobody about the overlaps it ends.
+TEST(TriggerTeardown, EngineShutdownSendsNoExits) {
+  std::vector<std::string> lines;
+  {
+    Engine engine;
+    for (const char* name : {"Gate", "Car"}) {
+      GameObject* o = engine.create_object(name);
+      auto* c = o->add_component<BoxCollider>();
+      c->settings.is_trigger = std::string(name) == "Gate";
+      if (!c->settings.is_trigger) o->add_component<Rigidbody>()->settings.use_gravity = false;
+      o->add_component<ContactLog>()->lines = &lines;
+    }
+    engine.run_for(0.1);
+    ASSERT_FALSE(lines.empty());
+    lines.clear();
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+}  // namespace td::test

@@ -36,7 +36,12 @@ void Collider::on_enable() {
 }
 
 void Collider::on_disable() {
-  if (rt_->world) rt_->world->remove_collider(this);
+  if (!rt_->world) return;
+  // Still enabled and active yet going: torn down with its scene or the engine, not destroyed
+  // by the game; the objects around it are going too, so nobody is told.
+  bool teardown =
+      enabled() && game_object().active_in_hierarchy() && !phys::being_destroyed(game_object());
+  rt_->world->remove_collider(this, !teardown);
 }
 
 }  // namespace td

@@ -45,12 +45,12 @@ void for_receivers(Engine& engine, Collider* self, GameObject* body_object, cons
   if (objects[1] == objects[0]) objects[1] = nullptr;
   std::vector<Ref<Behaviour>> targets;
   for (GameObject* o : objects) {
-    if (!o || o->destroy_pending()) continue;
+    if (!o || being_destroyed(*o)) continue;
     targets.clear();
     for (auto& b : o->behaviours()) targets.emplace_back(b.get());
     for (auto& ref : targets) {
       Behaviour* b = ref.get();
-      if (!b || !b->is_active_and_enabled() || o->destroy_pending()) continue;
+      if (!b || !b->is_active_and_enabled() || being_destroyed(*o)) continue;
       engine.guarded(b, what, [&] { fn(*b); });
     }
   }

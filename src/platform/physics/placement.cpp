@@ -35,6 +35,12 @@ Vec3 lossy_scale(const GameObject& o) {
   return s;
 }
 
+bool being_destroyed(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p->destroy_pending()) return true;
+  return false;
+}
+
 PendingEvent make_event(EventKind kind, Collider* a, Collider* b) {
   PendingEvent e;
   e.kind = kind;

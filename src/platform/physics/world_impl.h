@@ -177,6 +177,8 @@ class WorldImpl {
 };
 
 Vec3 lossy_scale(const GameObject& o);
+// Destroyed at the end of this frame, with an ancestor or on its own.
+bool being_destroyed(const GameObject& o);
 PendingEvent make_event(EventKind kind, Collider* a, Collider* b);
 
 }  // namespace td::phys
