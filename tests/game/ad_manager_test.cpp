@@ -6,7 +6,7 @@
 
 #include "game/ads/admob_ad_manager.h"
 #include "game/game_components.h"
-#include "game/game_registry.h"
+#include "game/game_test_support.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_components.h"
 
@@ -15,16 +15,7 @@ namespace {
 using game::AdmobAdManager;
 using nlohmann::json;
 
-struct Events : td::TraceSink {
-  std::vector<json> all;
-  void write(const json& e) override { all.push_back(e); }
-  std::vector<json> of(const std::string& ev) const {
-    std::vector<json> out;
-    for (const auto& e : all)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
-};
+using game::test::Events;
 
 // Keeps the game's log lines for the test, quietly.
 struct LogCapture {

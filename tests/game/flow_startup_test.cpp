@@ -14,7 +14,7 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/flow/pp_scrtip.h"
 #include "game/game_components.h"
-#include "game/game_registry.h"
+#include "game/game_test_support.h"
 #include "platform/core/engine.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
@@ -26,32 +26,7 @@ using nlohmann::json;
 
 constexpr double kHalfFrame = 0.5 / 60;
 
-struct Events : td::TraceSink {
-  std::vector<json> all;
-  void write(const json& e) override { all.push_back(e); }
-  std::vector<json> of(const std::string& ev) const {
-    std::vector<json> out;
-    for (const auto& e : all)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
-  // Game time of the scene's load; nullopt when it never loaded.
-  std::optional<double> scene_time(const std::string& name) const {
-    for (const auto& e : of("scene"))
-      if (e["name"] == name) return e["t"].get<double>();
-    return std::nullopt;
-  }
-  // The first log line or advert request after the scene's load.
-  std::optional<json> first_report_in(const std::string& scene) const {
-    auto loaded = std::find_if(all.begin(), all.end(), [&](const json& e) {
-      return e["ev"] == "scene" && e["name"] == scene;
-    });
-    auto next = std::find_if(loaded, all.end(),
-                             [](const json& e) { return e["ev"] == "log" || e["ev"] == "ad"; });
-    if (next == all.end()) return std::nullopt;
-    return *next;
-  }
-};
+using game::test::Events;
 
 // The game from launch: the build's scenes, starting in the start scene, with the game's log
 // lines in the trace as the runner writes them.

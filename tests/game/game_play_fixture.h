@@ -13,7 +13,7 @@
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
 #include "game/flow/game_play_camera.h"
-#include "game/game_registry.h"
+#include "game/game_test_support.h"
 #include "game/game_components.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
@@ -53,28 +53,7 @@ constexpr float kSceneMusicVolume = 0.6f;
 // other_Dat[5], what is on screen while the level is played.
 constexpr int kPlayTimeEntry = 5;
 
-struct Events : td::TraceSink {
-  std::vector<json> all;
-  void write(const json& e) override { all.push_back(e); }
-  std::vector<json> of(std::string_view ev) const {
-    std::vector<json> out;
-    for (const auto& e : all)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
-  std::vector<json> ads(std::string_view op) const {
-    std::vector<json> out;
-    for (const auto& e : of("ad"))
-      if (e["op"] == op) out.push_back(e);
-    return out;
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const auto& e : of("log"))
-      if (e["level"] == "error") out.push_back(e["msg"]);
-    return out;
-  }
-};
+using game::test::Events;
 
 class GamePlayTest : public ::testing::Test {
  protected:

@@ -1,0 +1,62 @@
+#pragma once
+// What the game's scene tests share: every behaviour type registered as the game does, and a
+// trace sink that keeps events for the test to read.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/module_seams.h"
+#include "game/game_components.h"
+#include "platform/core/engine.h"
+
+namespace game::test {
+
+inline void register_everything(td::ComponentRegistry& registry) {
+  app::register_platform_components(registry);
+  game::register_game_components(registry);
+}
+
+struct Events : td::TraceSink {
+  std::vector<nlohmann::json> all;
+  void write(const nlohmann::json& e) override { all.push_back(e); }
+  std::vector<nlohmann::json> of(std::string_view ev) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : all)
+      if (e["ev"] == ev) out.push_back(e);
+    return out;
+  }
+  std::vector<nlohmann::json> ads(std::string_view op) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : of("ad"))
+      if (e["op"] == op) out.push_back(e);
+    return out;
+  }
+  // Game time of the scene's first load; nullopt when it never loaded.
+  std::optional<double> scene_time(std::string_view name) const {
+    for (const auto& e : of("scene"))
+      if (e["name"] == name) return e["t"].get<double>();
+    return std::nullopt;
+  }
+  // The first log line or advert request after the scene's load.
+  std::optional<nlohmann::json> first_report_in(std::string_view scene) const {
+    auto loaded = std::find_if(all.begin(), all.end(), [&](const nlohmann::json& e) {
+      return e["ev"] == "scene" && e["name"] == scene;
+    });
+    auto next = std::find_if(loaded, all.end(), [](const nlohmann::json& e) {
+      return e["ev"] == "log" || e["ev"] == "ad";
+    });
+    if (next == all.end()) return std::nullopt;
+    return *next;
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const auto& e : of("log"))
+      if (e["level"] == "error") out.push_back(e["msg"]);
+    return out;
+  }
+};
+
+}  // namespace game::test
