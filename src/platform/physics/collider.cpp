@@ -16,7 +16,7 @@ Collider::Collider() : rt_(std::make_unique<phys::ColliderRuntime>()) {}
 
 Collider::~Collider() {
   // on_disable has normally taken us out; this covers a world torn down around us.
-  if (rt_->world) rt_->world->remove_collider(this);
+  if (rt_->world) rt_->world->remove_collider(this, false);
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
