@@ -58,6 +58,8 @@ const EndCase kEndCases[] = {
      [](TriggerTest& t) { t.car->get_component<BoxCollider>()->set_enabled(false); }, 1, 1},
     {"car destroyed: the gate hears", [](TriggerTest& t) { t.engine.destroy(t.car); }, 1, 0},
     {"gate destroyed: the car hears", [](TriggerTest& t) { t.engine.destroy(t.gate); }, 0, 1},
+    {"car collider destroyed on its own: both hear",
+     [](TriggerTest& t) { t.engine.destroy(t.car->get_component<BoxCollider>()); }, 1, 1},
     {"car driven out: both hear",
      [](TriggerTest& t) {
        t.car->get_component<Cruise>()->velocity = {0, 0, 20};

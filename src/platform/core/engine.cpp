@@ -23,6 +23,7 @@ constexpr double kClockSlack = 1e-7;
 Engine::Engine() : sequencer_(time_) { live_engines().push_back(this); }
 
 Engine::~Engine() {
+  tearing_down_ = true;
   // Sequences first: their frames may point at behaviours.
   for (GameObject* r : std::vector<GameObject*>(roots_)) destroy_now(r);
   objects_.clear();
@@ -522,8 +523,10 @@ void Engine::load_scene_now(std::string_view name) {
   builder.resolve();
 
   for (auto& s : systems_) s->before_scene_change();
+  tearing_down_ = true;
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->keep_) destroy_now(r);
+  tearing_down_ = false;
   prefabs_ = builder.prefabs();
   active_scene_ = entry->name;
   active_scene_index_ = *index;

@@ -117,6 +117,9 @@ class Engine {
   const std::string& active_scene_name() const { return active_scene_; }
   int active_scene_index() const { return active_scene_index_; }
   uint64_t scene_generation() const { return scene_generation_; }
+  // True while a scene change clears the old scene or the engine shuts down: everything around
+  // a departing object is going too, so there is nobody to tell (no trigger exits, say).
+  bool tearing_down() const { return tearing_down_; }
 
   // --- systems ---
   template <class T>
@@ -193,6 +196,7 @@ class Engine {
   std::string active_scene_;
   int active_scene_index_ = -1;
   uint64_t scene_generation_ = 0;
+  bool tearing_down_ = false;
   nlohmann::json prefabs_ = nlohmann::json::object();  // templates of the active scene
 
   std::mutex post_mutex_;

@@ -37,11 +37,9 @@ void Collider::on_enable() {
 
 void Collider::on_disable() {
   if (!rt_->world) return;
-  // Still enabled and active yet going: torn down with its scene or the engine, not destroyed
-  // by the game; the objects around it are going too, so nobody is told.
-  bool teardown =
-      enabled() && game_object().active_in_hierarchy() && !phys::being_destroyed(game_object());
-  rt_->world->remove_collider(this, !teardown);
+  // Torn down with its scene or the engine: the objects around it are going too, so nobody is
+  // told. Anything else (disabled, deactivated, destroyed by the game) sends its exits.
+  rt_->world->remove_collider(this, !engine().tearing_down());
 }
 
 }  // namespace td
