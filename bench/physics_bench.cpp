@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/saloon.h"
 
 namespace {
 
@@ -43,20 +44,6 @@ std::vector<Vec3> loop_route() {
   return pts;
 }
 
-CarController* make_car(Engine& e, const char* name, const char* tag, Vec3 pos, float yaw) {
-  GameObject* o = e.create_object(name);
-  o->set_tag(tag);
-  o->set_position(pos);
-  o->set_euler_angles({0, yaw, 0});
-  auto* rb = o->add_component<Rigidbody>();
-  rb->settings.mass = 1200;
-  rb->settings.drag = 0.01f;
-  rb->settings.center_of_mass = {0, 0.5f, 0};
-  auto* box = o->add_component<BoxCollider>();
-  box->settings.size = {1.8f, 0.9f, 4.2f};
-  box->settings.center = {0, 0.85f, 0};
-  return o->add_component<CarController>();
-}
 
 void build_level(Engine& e) {
   physics(e);
@@ -64,7 +51,7 @@ void build_level(Engine& e) {
   ground->set_position({0, -0.5f, 0});
   ground->add_component<BoxCollider>()->settings.size = {2000, 1, 2000};
 
-  CarController* player = make_car(e, "Player", "Player", {0, 0, -300}, 0);
+  CarController* player = spawn_saloon(e, "Player", {0, 0, -300}, 0, "Player");
   player->set_inputs({0.4f, 0, 0.3f, 0});
 
   auto route = loop_route();
@@ -72,7 +59,7 @@ void build_level(Engine& e) {
     size_t at = static_cast<size_t>(i) * route.size() / 8;
     Vec3 a = route[at], b = route[(at + 1) % route.size()];
     float yaw = std::atan2(b.x - a.x, b.z - a.z) * kRadToDeg;
-    CarController* c = make_car(e, "Rival", "Car", a, yaw);
+    CarController* c = spawn_saloon(e, "Rival", a, yaw, "Car");
     auto* ai = c->game_object().add_component<AICarController>();
     ai->settings.points = route;
     ai->settings.target_speed = 50 + 5.0f * static_cast<float>(i);

@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_car_controller.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/saloon.h"
 #include "platform/vehicle/chase_camera.h"
 
 namespace td::test {
@@ -28,19 +29,9 @@ struct VehicleFixture : ::testing::Test {
   // A 1200 kg saloon standing at `pos`, its nose along `yaw` degrees (0: +z, 90: +x).
   CarController* car(const std::string& name, Vec3 pos, float yaw = 0,
                      const std::string& tag = "Player") {
-    GameObject* o = engine.create_object(name);
-    o->set_tag(tag);
-    o->set_position(pos);
-    o->set_euler_angles({0, yaw, 0});
-    auto* rb = o->add_component<Rigidbody>();
-    rb->settings.mass = 1200;
-    rb->settings.drag = 0.01f;
-    rb->settings.center_of_mass = {0, 0.5f, 0};
-    auto* box = o->add_component<BoxCollider>();
-    box->settings.center = {0, 0.85f, 0};
-    box->settings.size = {1.8f, 0.9f, 4.2f};
-    box->settings.friction = 0.3f;
-    return o->add_component<CarController>();
+    CarController* c = spawn_saloon(engine, name, pos, yaw, tag);
+    c->game_object().get_component<BoxCollider>()->settings.friction = 0.3f;
+    return c;
   }
 
   // Runs `seconds` of frames, calling `each` after every frame.
