@@ -10,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
 #include "platform/vehicle/ai_car_controller.h"
@@ -32,6 +33,7 @@ void register_platform_components(td::ComponentRegistry& registry) {
   td::register_anim_components(registry);
   td::register_physics_components(registry);
   td::register_vehicle_components(registry);
+  td::register_render_components(registry);
 }
 
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,

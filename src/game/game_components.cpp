@@ -4,7 +4,6 @@
 #include "game/driving/player.h"
 #include "game/flow/ad_intitlizer.h"
 #include "game/flow/game_play.h"
-#include "game/flow/game_play_camera.h"
 #include "game/flow/pp_scrtip.h"
 #include "game/flow/sp1_script.h"
 #include "platform/core/registry.h"
@@ -17,7 +16,6 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<PP_Scrtip>();
   registry.add<AdmobAdManager>();
   registry.add<GamePlay>();
-  registry.add<GameplayCamera>();
   registry.add<Player>();
 }
 

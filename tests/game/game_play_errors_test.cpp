@@ -19,7 +19,7 @@ constexpr const char* kShortLists = R"({"objects": [
    "children": [{"name": "Body"}, {"name": "Driver"}]},
   {"id": "thing", "name": "Thing", "active": false},
   {"id": "ui", "name": "UI", "active": false},
-  {"id": "cam", "name": "Camera", "components": [{"type": "GameplayCamera", "enabled": false}]},
+  {"id": "cam", "name": "Camera", "components": [{"type": "Camera", "enabled": false}]},
   {"id": "chase", "name": "Chase", "components": [{"type": "ChaseCamera"}]},
   {"id": "music", "name": "Music", "components": [{"type": "AudioSource"}]},
   {"id": "pic0", "name": "Pic_1", "active": false},

@@ -12,7 +12,6 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
-#include "game/flow/game_play_camera.h"
 #include "game/game_test_support.h"
 #include "game/game_components.h"
 #include "game/menus/garage.h"

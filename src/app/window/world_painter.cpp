@@ -42,6 +42,7 @@ View choose_view(td::Engine& engine, float width, float height) {
   if (auto cam = scene_camera(engine)) {
     v.eye = cam->eye;
     v.rotation = cam->rotation;
+    v.fov_degrees = cam->fov_degrees;
     return v;
   }
   auto players = engine.find_with_tag("Player");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/chase_camera.h"
 
 namespace app::window {
@@ -41,11 +42,15 @@ std::vector<Shape> world_shapes(td::Engine& engine) {
 }
 
 std::optional<SceneCamera> scene_camera(td::Engine& engine) {
-  // The chase camera places its own object each frame; look from there.
+  if (td::Camera* c = td::current_camera(engine)) {
+    const td::GameObject& o = c->game_object();
+    return SceneCamera{o.position(), o.rotation(), c->settings.field_of_view};
+  }
+  // No camera on: the chase camera still places its object each frame.
   auto* cam = engine.find_object_of_type<td::ChaseCamera>();
   if (!cam || !cam->is_active_and_enabled() || !cam->following()) return std::nullopt;
   const td::GameObject& o = cam->game_object();
-  return SceneCamera{o.position(), o.rotation()};
+  return SceneCamera{o.position(), o.rotation(), 60};
 }
 
 }  // namespace app::window

@@ -1,5 +1,6 @@
 #pragma once
-// What the window draws of the world: each active collider as a box, and the camera to use.
+// What the window draws of the world: each active collider as a box, and the camera to use:
+// the engine's current camera, else the chase camera's object.
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ std::vector<Shape> world_shapes(td::Engine& engine);
 struct SceneCamera {
   td::Vec3 eye;
   td::Quat rotation;
+  float fov_degrees;
 };
 std::optional<SceneCamera> scene_camera(td::Engine& engine);
 

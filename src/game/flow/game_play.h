@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/render/camera.h"
 
 namespace td {
 class Rigidbody;
@@ -27,7 +28,6 @@ class Text;
 namespace game {
 
 class Player;
-class GameplayCamera;
 class AdmobAdManager;
 
 class GamePlay : public td::Behaviour {
@@ -51,7 +51,7 @@ class GamePlay : public td::Behaviour {
   std::vector<td::Ref<td::GameObject>> L7;
   td::Ref<td::GameObject> UI_;
   td::Ref<td::GameObject> Emo_Hurdel;
-  td::Ref<game::GameplayCamera> Gameplay_Camera;
+  td::Ref<td::Camera> Gameplay_Camera;
   td::Ref<td::ChaseCamera> Chase_Camera;
   td::Ref<td::AudioSource> BG_Music;
   td::Ref<td::AudioSource> Celebration_sound;

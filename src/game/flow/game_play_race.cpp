@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/flow/game_play.h"
-#include "game/flow/game_play_camera.h"
 #include "game/flow/level_checks.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/ai_car_controller.h"

@@ -4,7 +4,6 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player.h"
 #include "game/flow/game_play.h"
-#include "game/flow/game_play_camera.h"
 #include "game/flow/level_checks.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
