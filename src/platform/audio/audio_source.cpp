@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_json.h"
 
 namespace td {
 
@@ -116,7 +117,7 @@ void AudioSource::fields(Fields& f) {
 
 void AudioSource::describe_state(nlohmann::json& out) const {
   out["clip"] = clip;
-  out["volume"] = volume_;
+  out["volume"] = float_to_json(volume_);
   out["playing"] = is_playing();
 }
 

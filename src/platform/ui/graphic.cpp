@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/field_json.h"
 #include "platform/ui/ui_fields.h"
 
 namespace td {
@@ -52,7 +53,7 @@ void Image::fields(Fields& f) {
 void Image::describe_state(nlohmann::json& out) const {
   out["visible"] = visible();
   out["sprite"] = sprite;
-  out["fill"] = fill_amount_;
+  out["fill"] = float_to_json(fill_amount_);
 }
 
 void Text::fields(Fields& f) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/field_json.h"
 #include "platform/ui/ui_system.h"
 
 namespace td {
@@ -76,7 +77,7 @@ void Slider::fields(Fields& f) {
 void Slider::describe_state(nlohmann::json& out) const {
   out["visible"] = is_active_and_enabled();
   out["interactable"] = interactable_;
-  out["value"] = value_;
+  out["value"] = float_to_json(value_);
 }
 
 }  // namespace td
