@@ -169,9 +169,11 @@ TEST_F(SequenceTest, InvokeCallsByNameAfterGameSecondsAndSurvivesDeactivation) {
   EXPECT_EQ(s->fired, 2);
   s->game_object().set_active(true);
   s->invoke("Fire", 1.0);
-  s->cancel_invoke();
+  s->start(s->game_waits(1, 0));
+  s->cancel_invoke();  // the delayed call only, not the sequence
   engine.run_for(2.0);
   EXPECT_EQ(s->fired, 2);
+  EXPECT_EQ(s->game_at.size(), 2u);
 }
 
 TEST_F(SequenceTest, ManyWaitingSequencesResumeInDeadlineOrder) {

@@ -49,12 +49,7 @@ void Behaviour::invoke(std::string_view handler, double seconds) {
   engine().sequencer().start(delayed_call(this, std::string(handler), seconds), this, true);
 }
 
-void Behaviour::cancel_invoke() {
-  // Invokes are the sequences that survive deactivation; end just those.
-  auto& seqs = engine().sequencer();
-  seqs.stop_owner(this, true);
-  (void)seqs;
-}
+void Behaviour::cancel_invoke() { engine().sequencer().stop_invokes(this); }
 
 namespace {
 // Visits nothing but handlers, keeping the one asked for.

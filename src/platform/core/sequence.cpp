@@ -58,6 +58,16 @@ void Sequencer::stop_owner(const Behaviour* owner, bool include_surviving) {
   }
 }
 
+void Sequencer::stop_invokes(const Behaviour* owner) {
+  auto it = by_owner_.find(owner);
+  if (it == by_owner_.end()) return;
+  std::vector<uint64_t> ids(it->second.begin(), it->second.end());
+  for (uint64_t id : ids) {
+    auto e = entries_.find(id);
+    if (e != entries_.end() && e->second.survives_deactivate) stop(SeqHandle{id});
+  }
+}
+
 size_t Sequencer::count_of(const Behaviour* owner) const {
   auto it = by_owner_.find(owner);
   return it == by_owner_.end() ? 0 : it->second.size();

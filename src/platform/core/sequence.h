@@ -85,8 +85,11 @@ class Sequencer {
   // deactivating the owner's object does not cancel.
   SeqHandle start(Seq seq, Behaviour* owner, bool survives_deactivate = false);
   void stop(SeqHandle h);
-  // Ends the owner's sequences; with `only_stoppable`, leaves those that survive deactivation.
+  // Ends the owner's sequences; unless `include_surviving`, leaves the delayed calls, which
+  // survive deactivation.
   void stop_owner(const Behaviour* owner, bool include_surviving);
+  // Ends just the owner's delayed calls.
+  void stop_invokes(const Behaviour* owner);
   bool running(SeqHandle h) const { return entries_.count(h.id) != 0; }
   size_t count() const { return entries_.size(); }
   size_t count_of(const Behaviour* owner) const;
