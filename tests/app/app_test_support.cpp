@@ -51,13 +51,6 @@ std::vector<nlohmann::json> read_trace(const std::filesystem::path& path) {
   return out;
 }
 
-std::vector<nlohmann::json> TraceCapture::of(const std::string& ev) const {
-  std::vector<nlohmann::json> out;
-  for (auto& e : events)
-    if (e.value("ev", "") == ev) out.push_back(e);
-  return out;
-}
-
 LogCapture::LogCapture() {
   td::set_log_echo(false);
   td::set_log_sink([this](td::LogLevel level, std::string_view m) {

@@ -8,6 +8,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "support/trace_collector.h"
 
 namespace app::test {
 
@@ -32,11 +33,7 @@ std::string read_file(const std::filesystem::path& path);
 std::vector<nlohmann::json> read_trace(const std::filesystem::path& path);
 
 // Keeps every trace event of an engine.
-struct TraceCapture : td::TraceSink {
-  std::vector<nlohmann::json> events;
-  void write(const nlohmann::json& e) override { events.push_back(e); }
-  std::vector<nlohmann::json> of(const std::string& ev) const;
-};
+using TraceCapture = td::test::TraceCollector;
 
 // Keeps the game's log lines (and keeps them off stderr) while alive.
 class LogCapture {

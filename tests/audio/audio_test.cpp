@@ -6,16 +6,14 @@
 #include "platform/audio/audio_components.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "support/trace_collector.h"
 
 namespace td::test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class TraceCollector : public TraceSink {
- public:
-  std::vector<nlohmann::json> events;
-  void write(const nlohmann::json& e) override { events.push_back(e); }
+struct SoundTrace : TraceCollector {
   // The "sound" events as "op clip path".
   std::vector<std::string> sounds() const {
     std::vector<std::string> out;
@@ -45,7 +43,7 @@ struct FakeOutput : AudioOutput {
 using Lines = std::vector<std::string>;
 
 struct AudioTest : ::testing::Test {
-  TraceCollector trace;
+  SoundTrace trace;
   Engine engine;
   GameObject* menu = nullptr;
   AudioSource* music = nullptr;

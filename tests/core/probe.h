@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "support/trace_collector.h"
 
 namespace td::test {
 
@@ -70,18 +71,6 @@ class Probe : public Behaviour {
   }
 };
 
-// Collects trace events.
-class TraceCollector : public TraceSink {
- public:
-  std::vector<nlohmann::json> events;
-  void write(const nlohmann::json& e) override { events.push_back(e); }
-  std::vector<nlohmann::json> of(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    for (auto& e : events)
-      if (e.value("ev", "") == ev) out.push_back(e);
-    return out;
-  }
-};
 
 inline constexpr double kFrame = 1.0 / 60.0;
 

@@ -13,14 +13,12 @@
 #include "platform/device/device.h"
 #include "platform/device/spawn.h"
 #include "platform/device/url_check.h"
+#include "support/trace_collector.h"
 
 namespace td::test {
 namespace {
 
-class TraceCollector : public TraceSink {
- public:
-  std::vector<nlohmann::json> events;
-  void write(const nlohmann::json& e) override { events.push_back(e); }
+struct UrlTrace : TraceCollector {
   std::vector<std::string> urls() const {
     std::vector<std::string> out;
     for (auto& e : events)
@@ -83,7 +81,7 @@ TEST(UrlCheck, PrintableEscapesWhatCouldForgeALogLine) {
 }
 
 struct DeviceTest : ::testing::Test {
-  TraceCollector trace;
+  UrlTrace trace;
   Engine engine;
   std::vector<std::string> launched;
   DeviceTest() {

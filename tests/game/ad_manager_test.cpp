@@ -164,7 +164,7 @@ TEST_F(AdManagerTest, RequestsFollowTheSwitches) {
     set_switch(1, s.app_open);
     set_switch(2, s.app_open);
     for (const Case& c : cases) {
-      trace.all.clear();
+      trace.events.clear();
       auto h = ads().find_handler(c.op);
       ASSERT_TRUE(h) << c.op;
       h.fn({});

@@ -201,13 +201,13 @@ std::vector<std::pair<std::string, bool>> active_flags(const td::Engine& e) {
 TEST_F(StartupTest, LinkButtonOnlyOpensThePolicy) {
   run_until(11);  // PP since 9, its banners all asked for
   const auto before = active_flags(engine);
-  const size_t seen = trace.all.size();
+  const size_t seen = trace.events.size();
   ASSERT_TRUE(td::press(*engine.find("PP_Panel/Link")).done);
   run_until(40);
 
-  ASSERT_EQ(trace.all.size(), seen + 1);
-  EXPECT_EQ(trace.all.back()["ev"], "url");
-  EXPECT_EQ(trace.all.back()["url"], "https://www.example.com/towndrive/privacy-policy");
+  ASSERT_EQ(trace.events.size(), seen + 1);
+  EXPECT_EQ(trace.events.back()["ev"], "url");
+  EXPECT_EQ(trace.events.back()["url"], "https://www.example.com/towndrive/privacy-policy");
   EXPECT_EQ(engine.active_scene_name(), "PP");
   EXPECT_EQ(active_flags(engine), before);
 }
@@ -231,7 +231,7 @@ TEST_F(StartupTest, OpenLinkOpensOnlyWebAddresses) {
   auto* pp = static_cast<game::PP_Scrtip*>(engine.find_behaviour("PP_Scrtip"));
   ASSERT_NE(pp, nullptr);
   for (const Case& c : cases) {
-    trace.all.clear();
+    trace.events.clear();
     pp->Open_Link(c.link);
     auto urls = trace.of("url");
     auto logs = trace.of("log");

@@ -89,7 +89,7 @@ TEST_F(GamePlayErrorTest, OutOfRangeStopsTheStepWithANamedError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level) + " vehicle " +
                  std::to_string(c.vehicle));
-    trace.all.clear();
+    trace.events.clear();
     store().set_int(game::prefs::kControlImg, c.control_img.value_or(0));
     play_scene(c.scene, c.level, c.vehicle);
     ASSERT_TRUE(GamePlay::Instance);
@@ -106,7 +106,7 @@ TEST_F(GamePlayErrorTest, OutOfRangeStopsTheStepWithANamedError) {
 // An unset reference is named too.
 TEST_F(GamePlayErrorTest, UnsetReferenceIsNamed) {
   play_scene("ShortLists", 0, 0);
-  trace.all.clear();
+  trace.events.clear();
   call("UpdateChanceUI2");
   auto errors = trace.errors();
   ASSERT_EQ(errors.size(), 1u);

@@ -62,7 +62,7 @@ TEST_F(GamePlayTest, EveryTransitionTakesThreeAndAHalfSeconds) {
                            switches ? std::vector<double>{1.5} : std::vector<double>{}));
       EXPECT_TRUE(at_times(ad_times("ShowAdMobRectangleBannerBottomLeft"),
                            switches && tr.banner ? std::vector<double>{0} : std::vector<double>{}));
-      trace.all.clear();
+      trace.events.clear();
     }
   }
 }

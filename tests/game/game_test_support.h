@@ -11,6 +11,7 @@
 #include "app/module_seams.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "support/trace_collector.h"
 
 namespace game::test {
 
@@ -19,15 +20,7 @@ inline void register_everything(td::ComponentRegistry& registry) {
   game::register_game_components(registry);
 }
 
-struct Events : td::TraceSink {
-  std::vector<nlohmann::json> all;
-  void write(const nlohmann::json& e) override { all.push_back(e); }
-  std::vector<nlohmann::json> of(std::string_view ev) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : all)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
+struct Events : td::test::TraceCollector {
   std::vector<nlohmann::json> ads(std::string_view op) const {
     std::vector<nlohmann::json> out;
     for (const auto& e : of("ad"))
@@ -42,13 +35,13 @@ struct Events : td::TraceSink {
   }
   // The first log line or advert request after the scene's load.
   std::optional<nlohmann::json> first_report_in(std::string_view scene) const {
-    auto loaded = std::find_if(all.begin(), all.end(), [&](const nlohmann::json& e) {
+    auto loaded = std::find_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
       return e["ev"] == "scene" && e["name"] == scene;
     });
-    auto next = std::find_if(loaded, all.end(), [](const nlohmann::json& e) {
+    auto next = std::find_if(loaded, events.end(), [](const nlohmann::json& e) {
       return e["ev"] == "log" || e["ev"] == "ad";
     });
-    if (next == all.end()) return std::nullopt;
+    if (next == events.end()) return std::nullopt;
     return *next;
   }
   std::vector<std::string> errors() const {
