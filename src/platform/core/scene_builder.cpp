@@ -77,10 +77,9 @@ GameObject* SceneBuilder::build(const json& in, GameObject* parent, const std::s
     if (depth >= kMaxPrefabDepth) fail(path + "/prefab", "prefabs nest too deep");
     if (!def->is_object()) fail("/prefabs/" + pf->get<std::string>(), "expected an object");
     merged = *def;
+    // The instance's keys override the template's; its own "prefab" key stays the template's.
     for (auto it = in.begin(); it != in.end(); ++it)
       if (it.key() != "prefab") merged[it.key()] = it.value();
-    if (def->contains("prefab")) merged["prefab"] = (*def)["prefab"];
-    else merged.erase("prefab");
     std::string inst = in.value("id", std::string());
     if (inst.empty()) inst = "~" + std::to_string(created_.size());  // unnamed instance
     self_id = qualify(scope, inst);

@@ -46,26 +46,26 @@ void Sequencer::stop(SeqHandle h) {
   finish(h.id);
 }
 
-void Sequencer::stop_owner(const Behaviour* owner, bool include_surviving) {
+void Sequencer::stop_where(const Behaviour* owner, bool (*pick)(const Entry&)) {
   auto it = by_owner_.find(owner);
   if (it == by_owner_.end()) return;
   std::vector<uint64_t> ids(it->second.begin(), it->second.end());
   for (uint64_t id : ids) {
     auto e = entries_.find(id);
-    if (e == entries_.end()) continue;
-    if (!include_surviving && e->second.survives_deactivate) continue;
-    stop(SeqHandle{id});
+    if (e != entries_.end() && pick(e->second)) stop(SeqHandle{id});
+  }
+}
+
+void Sequencer::stop_owner(const Behaviour* owner, bool include_surviving) {
+  if (include_surviving) {
+    stop_where(owner, [](const Entry&) { return true; });
+  } else {
+    stop_where(owner, [](const Entry& e) { return !e.survives_deactivate; });
   }
 }
 
 void Sequencer::stop_invokes(const Behaviour* owner) {
-  auto it = by_owner_.find(owner);
-  if (it == by_owner_.end()) return;
-  std::vector<uint64_t> ids(it->second.begin(), it->second.end());
-  for (uint64_t id : ids) {
-    auto e = entries_.find(id);
-    if (e != entries_.end() && e->second.survives_deactivate) stop(SeqHandle{id});
-  }
+  stop_where(owner, [](const Entry& e) { return e.survives_deactivate; });
 }
 
 size_t Sequencer::count_of(const Behaviour* owner) const {

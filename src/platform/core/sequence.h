@@ -121,6 +121,7 @@ class Sequencer {
 
   void resume(uint64_t id);
   void finish(uint64_t id);
+  void stop_where(const Behaviour* owner, bool (*pick)(const Entry&));
   void drain(TimerQueue& q, double now, std::vector<uint64_t>& due);
 
   const Time& time_;
