@@ -191,13 +191,20 @@ TEST_F(SceneTest, BadSceneFilesAreOneClearErrorAndNothingHalfLoads) {
 TEST_F(SceneTest, ALoadRequestedDuringPlayThatFailsIsLoggedAndPlayGoesOn) {
   engine.load_scene_now("Start");
   engine.scenes().add_text("Broken", "{");
+  std::vector<std::string> errors;
   set_log_echo(false);
+  set_log_sink([&](LogLevel l, std::string_view m) {
+    if (l == LogLevel::error) errors.emplace_back(m);
+  });
   engine.load_scene("Broken");
   engine.frame(kFrame);
+  set_log_sink(nullptr);
   set_log_echo(true);
   EXPECT_EQ(engine.active_scene_name(), "Start");
-  auto logs = trace.of("log");  // no sink is installed here: the engine itself doesn't trace logs
   EXPECT_TRUE(engine.find("Plain"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("scene 'Broken' not loaded"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("malformed JSON"), std::string::npos) << errors[0];
 }
 
 }  // namespace
