@@ -1,8 +1,5 @@
 #include "app/inspect.h"
 
-#include <charconv>
-#include <cstdlib>
-
 #include "platform/core/field_json.h"
 
 namespace app {
@@ -11,10 +8,7 @@ namespace {
 
 // 0.3f as 0.3 rather than 0.30000001192092896: poses are read by people too.
 nlohmann::json short_float(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  return td::float_to_json(f);
 }
 
 nlohmann::json vec(td::Vec3 v) {

@@ -11,45 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> names(const json& objects) {
-  std::vector<std::string> out;
-  for (auto& o : objects) out.push_back(o.value("name", o.value("prefab", "?")));
-  return out;
-}
-
-TEST(SurvivingPart, KeepsRootsMarkedKeepOnThemselvesOrThroughTheirPrefab) {
-  json scene = json::parse(R"({
-    "prefabs": {
-      "Manager": {"name": "Manager", "keep": true},
-      "Special": {"prefab": "Manager", "name": "Special"},
-      "Plain": {"name": "Plain"}
-    },
-    "objects": [
-      {"name": "Kept", "keep": true, "children": [{"name": "Child"}]},
-      {"name": "Dropped", "keep": false},
-      {"name": "Unmarked", "children": [{"name": "KeptChildDoesNotCount", "keep": true}]},
-      {"prefab": "Manager"},
-      {"prefab": "Special"},
-      {"prefab": "Manager", "name": "Overridden", "keep": false},
-      {"prefab": "Plain"},
-      {"prefab": "Plain", "name": "MadeToKeep", "keep": true},
-      {"prefab": "Missing"},
-      {"name": "BadKeep", "keep": "yes"}
-    ]})");
-  json part = surviving_part(scene);
-  EXPECT_EQ(names(part["objects"]),
-            (std::vector<std::string>{"Kept", "Manager", "Special", "MadeToKeep", "BadKeep"}));
-  EXPECT_EQ(part["objects"][0]["children"].size(), 1u);
-  EXPECT_EQ(part["objects"][1]["prefab"], "Manager");
-  EXPECT_EQ(part["objects"][2]["prefab"], "Special");
-  EXPECT_EQ(part["prefabs"], scene["prefabs"]);
-}
-
-TEST(SurvivingPart, LeavesMalformedDocumentsForTheBuilderToReport) {
-  for (const char* text : {R"([1, 2])", R"({"objects": 3})", R"({"prefabs": {}})"})
-    EXPECT_EQ(surviving_part(json::parse(text)), json::parse(text)) << text;
-}
-
 class FirstScene : public ::testing::Test {
  protected:
   FirstScene() {
@@ -98,6 +59,58 @@ TEST_F(FirstScene, NamedSceneFollowsOnlyTheStartScenesSurvivors) {
   // The survivor starts with the first frame, like any object of a loaded scene.
   engine.frame(1.0 / 60);
   EXPECT_EQ(logs.all(), "");
+}
+
+TEST_F(FirstScene, SurvivorsAreRootsMarkedKeepOnThemselvesOrThroughTheirPrefab) {
+  td::Engine other;
+  other.scenes().add_text("Start", R"({
+    "prefabs": {
+      "Manager": {"name": "Manager", "keep": true},
+      "Special": {"prefab": "Manager", "name": "Special"},
+      "Plain": {"name": "Plain"}
+    },
+    "objects": [
+      {"name": "Kept", "keep": true, "children": [{"name": "Child"}]},
+      {"name": "Dropped", "keep": false},
+      {"name": "Unmarked", "children": [{"name": "KeptChildDoesNotCount", "keep": true}]},
+      {"prefab": "Manager"},
+      {"prefab": "Special"},
+      {"prefab": "Manager", "name": "Overridden", "keep": false},
+      {"prefab": "Plain"},
+      {"prefab": "Plain", "name": "MadeToKeep", "keep": true}
+    ]})");
+  other.scenes().add_text("Road", R"({"objects": []})");
+  load_first_scene(other, "Road");
+  std::vector<std::string> names;
+  for (auto* r : other.roots()) names.push_back(r->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Manager", "Special", "MadeToKeep"}));
+  EXPECT_TRUE(other.find("Kept/Child"));
+}
+
+TEST_F(FirstScene, ABadSurvivorIsABadStartScene) {
+  struct Case {
+    const char* objects;
+    const char* where;
+  };
+  for (const Case& c : {
+           Case{R"([{"name": "BadKeep", "keep": "yes"}])", "/objects/0/keep"},
+           Case{R"([{"prefab": "Missing"}])", "/objects/0/prefab"},
+           Case{R"([{"id": "m", "keep": true, "components": [{"type": "Gauge",
+                   "fields": {"target": "s"}}]}, {"id": "s", "name": "Splash"}])",
+                "/objects/0/components/0/fields/target"},
+       }) {
+    td::Engine other;
+    other.registry().add<test::Gauge>();
+    other.scenes().add_text("Start", std::string(R"({"objects": )") + c.objects + "}");
+    other.scenes().add_text("Road", R"({"objects": []})");
+    try {
+      load_first_scene(other, "Road");
+      ADD_FAILURE() << c.objects;
+    } catch (const td::SceneError& e) {
+      EXPECT_EQ(e.json_path(), c.where) << e.what();
+    }
+    EXPECT_TRUE(other.roots().empty()) << c.objects;
+  }
 }
 
 TEST_F(FirstScene, ASurvivorPointingAtADroppedObjectIsABadStartScene) {

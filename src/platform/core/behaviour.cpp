@@ -14,11 +14,11 @@ std::string describe(const Behaviour* b) {
 void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  engine().enable_changed(this, value);
+  if (object_) engine().enable_changed(this, value);  // not yet attached: nothing to tell
 }
 
 bool Behaviour::is_active_and_enabled() const {
-  return enabled_ && !destroyed_ && object_ && object_->built_ && object_->active_in_hierarchy();
+  return enabled_ && !destroyed_ && object_ && object_->built() && object_->active_in_hierarchy();
 }
 
 SeqHandle Behaviour::start(Seq seq) {
@@ -29,9 +29,13 @@ SeqHandle Behaviour::start(Seq seq) {
   return engine().sequencer().start(std::move(seq), this);
 }
 
-void Behaviour::stop(SeqHandle h) { engine().sequencer().stop(h); }
+void Behaviour::stop(SeqHandle h) {
+  engine().sequencer().stop(h);
+}
 
-void Behaviour::stop_all() { engine().sequencer().stop_owner(this, false); }
+void Behaviour::stop_all() {
+  engine().sequencer().stop_owner(this, false);
+}
 
 namespace {
 Seq delayed_call(Behaviour* self, std::string name, double seconds) {
@@ -49,7 +53,9 @@ void Behaviour::invoke(std::string_view handler, double seconds) {
   engine().sequencer().start(delayed_call(this, std::string(handler), seconds), this, true);
 }
 
-void Behaviour::cancel_invoke() { engine().sequencer().stop_invokes(this); }
+void Behaviour::cancel_invoke() {
+  engine().sequencer().stop_invokes(this);
+}
 
 namespace {
 // Visits nothing but handlers, keeping the one asked for.

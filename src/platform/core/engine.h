@@ -1,11 +1,11 @@
 #pragma once
 // The engine: owns every object, runs the frame loop, the timed sequences and scene changes.
 //
-// One frame: clocks advance -> posted work -> systems' frame_begin (input) -> pending starts -> physics steps (as
-// many 0.02 s steps as the scaled time owes; each: fixed_update, then each system's physics_step,
-// which delivers contacts) -> pending starts -> update -> sequences -> late_update -> systems'
-// frame_end (camera, drawing) -> end of frame (destroys, then a requested scene load).
-#include <deque>
+// One frame: clocks advance -> posted work -> systems' frame_begin (input) -> pending starts ->
+// physics steps (as many 0.02 s steps as the scaled time owes; each: fixed_update, then each
+// system's physics_step, which delivers contacts) -> pending starts -> update -> sequences ->
+// late_update -> systems' frame_end (camera) -> end of frame (destroys, then a requested scene
+// load). The window draws after the frame returns.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +22,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/running_list.h"
 #include "platform/core/scene_catalog.h"
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
@@ -53,9 +54,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this run (the most recently constructed one still alive).
-  static Engine* current();
-
   // --- clocks ---
   const Time& time() const { return time_; }
   void set_time_scale(double scale);
@@ -69,6 +67,8 @@ class Engine {
   // Advances the clocks by `real_dt` seconds and runs one frame, unless the game is suspended
   // (a full-screen advert or the background), when only real time goes on.
   void frame(double real_dt);
+  // Real time goes on without a frame (while suspended, or before a script step that quits).
+  void advance_real_time(double real_dt);
   // Runs frames of 1/60 s until `seconds` of real time have passed (tests and the runner).
   void run_for(double seconds, double frame_dt = 1.0 / 60.0);
   // Safe from any thread: runs on the main thread at the start of the next frame.
@@ -114,6 +114,10 @@ class Engine {
   void load_scene(int build_index);
   // Loads at once (start-up and tests); throws SceneError, leaving the current scene as it was.
   void load_scene_now(std::string_view name);
+  // Builds just the roots of `name` that survive a scene change, without making it the active
+  // scene: how a run that starts in a later scene still gets the start scene's services.
+  // Throws SceneError like load_scene_now.
+  void add_survivors_of(std::string_view name);
   const std::string& active_scene_name() const { return active_scene_; }
   int active_scene_index() const { return active_scene_index_; }
   uint64_t scene_generation() const { return scene_generation_; }
@@ -122,11 +126,19 @@ class Engine {
   bool tearing_down() const { return tearing_down_; }
 
   // --- systems ---
+  // Installs `s`; one of the same type already installed is replaced in its place in the frame
+  // order (and destroyed).
   template <class T>
   T* add_system(std::unique_ptr<T> s) {
     T* raw = s.get();
-    systems_.push_back(std::move(s));
-    system_index_[std::type_index(typeid(T))] = raw;
+    auto [it, fresh] = system_index_.try_emplace(std::type_index(typeid(T)), raw);
+    if (fresh) {
+      systems_.push_back(std::move(s));
+    } else {
+      for (auto& owned : systems_)
+        if (owned.get() == it->second) owned = std::move(s);
+      it->second = raw;
+    }
     return raw;
   }
   template <class T>
@@ -157,6 +169,9 @@ class Engine {
   void enable_changed(Behaviour* b, bool value);
   void run_pending_starts();
   void for_each_live(void (Behaviour::*fn)(), const char* what);
+  void sync_running(Behaviour* b);
+  void mark_destroyed(Behaviour* b);
+  void run_posted();
   void end_of_frame();
   void compact_behaviours();
   void destroy_now(GameObject* o);
@@ -184,6 +199,8 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted at frame end
   bool behaviours_dirty_ = false;
+  uint64_t next_behaviour_order_ = 0;
+  RunningList running_;  // started, enabled and active: the ones the frame calls
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<GameObject*> pending_destroy_;
   std::vector<Behaviour*> pending_destroy_behaviours_;
@@ -200,7 +217,8 @@ class Engine {
   nlohmann::json prefabs_ = nlohmann::json::object();  // templates of the active scene
 
   std::mutex post_mutex_;
-  std::deque<std::function<void()>> posted_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> posted_now_;  // the batch being run; kept for its capacity
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> system_index_;

@@ -26,6 +26,8 @@ const char* arg_kind_name(ArgKind k);
 // Converts a stored argument to what the handler takes; false (and `error` set) when it cannot.
 bool convert_arg(const Arg& in, ArgKind kind, Arg& out, std::string& error);
 std::string arg_to_string(const Arg& a);
+// The shortest text that reads back as this float: 0.3f as "0.3", not "0.30000001".
+std::string shortest_text(float f);
 
 using Handler = std::function<void(const Arg&)>;
 
@@ -38,7 +40,9 @@ struct BehaviourSlot {
 };
 
 template <class T>
-concept HasFields = requires(T& t, class Fields& f) { t.fields(f); };
+concept HasFields = requires(T& t, class Fields& f) {
+  t.fields(f);
+};
 
 class Fields {
  public:
@@ -80,7 +84,8 @@ class Fields {
   }
   template <class C>
   void on(const char* name, C* self, void (C::*fn)(int32_t)) {
-    handler(name, ArgKind::integer, [self, fn](const Arg& a) { (self->*fn)(std::get<int32_t>(a)); });
+    handler(name, ArgKind::integer,
+            [self, fn](const Arg& a) { (self->*fn)(std::get<int32_t>(a)); });
   }
   template <class C>
   void on(const char* name, C* self, void (C::*fn)(float)) {
@@ -108,7 +113,7 @@ class Fields {
   void visit(const char* name, Ref<GameObject>& r) { object_ref(name, r); }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void visit(const char* name, E& e) {
     auto i = static_cast<int32_t>(e);
     value(name, i);
@@ -116,11 +121,11 @@ class Fields {
   }
 
   template <class T>
-    requires(std::is_base_of_v<Behaviour, T>)
-  void visit(const char* name, Ref<T>& r);  // defined in behaviour.h
+  requires(std::is_base_of_v<Behaviour, T>) void visit(const char* name,
+                                                       Ref<T>& r);  // defined in behaviour.h
 
   template <class T>
-    requires HasFields<T>
+  requires HasFields<T>
   void visit(const char* name, T& rec) {
     if (begin_record(name)) {
       rec.fields(*this);

@@ -11,9 +11,15 @@ enum class LogLevel { info, warning, error };
 const char* log_level_name(LogLevel level);  // "info", "warning", "error"
 
 void log(LogLevel level, std::string_view message);
-inline void log_info(std::string_view m) { log(LogLevel::info, m); }
-inline void log_warning(std::string_view m) { log(LogLevel::warning, m); }
-inline void log_error(std::string_view m) { log(LogLevel::error, m); }
+inline void log_info(std::string_view m) {
+  log(LogLevel::info, m);
+}
+inline void log_warning(std::string_view m) {
+  log(LogLevel::warning, m);
+}
+inline void log_error(std::string_view m) {
+  log(LogLevel::error, m);
+}
 
 // Where lines go besides stderr (the trace). One sink; set by the engine that owns the run.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
