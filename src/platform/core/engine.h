@@ -168,7 +168,13 @@ class Engine {
   void deactivate_behaviour(Behaviour* b);
   void enable_changed(Behaviour* b, bool value);
   void run_pending_starts();
-  void for_each_live(void (Behaviour::*fn)(), const char* what);
+  // Calls `call` on each running behaviour in creation order. Behaviours that start running
+  // during the pass are called in it when they come later in that order; those that stop are
+  // skipped (see RunningList).
+  template <class Call>
+  void for_each_live(const char* what, Call call) {
+    running_.for_each([&](Behaviour* b) { guarded(b, what, [&] { call(b); }); });
+  }
   void sync_running(Behaviour* b);
   void mark_destroyed(Behaviour* b);
   void run_posted();

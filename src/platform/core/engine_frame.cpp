@@ -62,14 +62,14 @@ void Engine::frame(double real_dt) {
   while (step > 0 && fixed_accumulator_ + kClockSlack >= step) {
     fixed_accumulator_ -= step;
     time_.fixed_time += step;
-    for_each_live(&Behaviour::fixed_update, "fixed_update");
+    for_each_live("fixed_update", [](Behaviour* b) { b->fixed_update(); });
     for (auto& s : systems_) s->physics_step(step);
   }
 
   run_pending_starts();
-  for_each_live(&Behaviour::update, "update");
+  for_each_live("update", [](Behaviour* b) { b->update(); });
   sequencer_.resume_due();
-  for_each_live(&Behaviour::late_update, "late_update");
+  for_each_live("late_update", [](Behaviour* b) { b->late_update(); });
   for (auto& s : systems_) s->frame_end();
   end_of_frame();
 }
@@ -94,12 +94,6 @@ void Engine::run_posted() {
 void Engine::run_for(double seconds, double frame_dt) {
   double end = time_.real_time + seconds;
   while (time_.real_time + kClockSlack < end && !quit_) frame(frame_dt);
-}
-
-void Engine::for_each_live(void (Behaviour::*fn)(), const char* what) {
-  // Behaviours that start running during the pass are called in it when they come later in
-  // creation order; those that stop are skipped (see RunningList).
-  running_.for_each([&](Behaviour* b) { guarded(b, what, [&] { (b->*fn)(); }); });
 }
 
 void Engine::run_pending_starts() {

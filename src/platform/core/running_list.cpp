@@ -5,37 +5,46 @@
 namespace td {
 
 size_t RunningList::position(uint64_t order) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), order,
-                             [](const Entry& e, uint64_t o) { return e.order < o; });
-  return static_cast<size_t>(it - entries_.begin());
+  return static_cast<size_t>(std::lower_bound(orders_.begin(), orders_.end(), order) -
+                             orders_.begin());
 }
 
 void RunningList::insert(Behaviour* b, uint64_t order) {
   size_t at = position(order);
-  if (at < entries_.size() && entries_[at].order == order) {
+  if (at < orders_.size() && orders_[at] == order) {
     // Left and came back within one walk: its hole is still there.
-    if (!entries_[at].b) --holes_;
-    entries_[at].b = b;
+    if (!items_[at]) --holes_;
+    items_[at] = b;
     return;
   }
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), Entry{order, b});
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), b);
+  orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(at), order);
   // Behind the walk: the entry being visited moved up by one.
   if (walking_ && at <= cursor_) ++cursor_;
 }
 
 void RunningList::remove(uint64_t order) {
   size_t at = position(order);
-  if (at == entries_.size() || entries_[at].order != order || !entries_[at].b) return;
+  if (at == orders_.size() || orders_[at] != order || !items_[at]) return;
   if (walking_) {
-    entries_[at].b = nullptr;
+    items_[at] = nullptr;
     ++holes_;
   } else {
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(at));
   }
 }
 
 void RunningList::compact() {
-  std::erase_if(entries_, [](const Entry& e) { return e.b == nullptr; });
+  size_t w = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!items_[i]) continue;
+    items_[w] = items_[i];
+    orders_[w] = orders_[i];
+    ++w;
+  }
+  items_.resize(w);
+  orders_.resize(w);
   holes_ = 0;
 }
 

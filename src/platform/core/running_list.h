@@ -16,7 +16,7 @@ class RunningList {
   // `order` is the behaviour's creation number, unique and increasing.
   void insert(Behaviour* b, uint64_t order);
   void remove(uint64_t order);
-  size_t size() const { return entries_.size() - holes_; }
+  size_t size() const { return items_.size() - holes_; }
 
   template <class F>
   void for_each(F&& f) {
@@ -30,19 +30,18 @@ class RunningList {
         if (l.holes_) l.compact();
       }
     } done{*this};
-    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_)
-      if (Behaviour* b = entries_[cursor_].b) f(b);
+    for (cursor_ = 0; cursor_ < items_.size(); ++cursor_)
+      if (Behaviour* b = items_[cursor_]) f(b);
   }
 
  private:
-  struct Entry {
-    uint64_t order;
-    Behaviour* b;  // null: left during a walk, dropped after it
-  };
   size_t position(uint64_t order) const;
   void compact();
 
-  std::vector<Entry> entries_;
+  // Side by side: items_[i] has creation number orders_[i]. A null item left during a walk and
+  // is dropped after it; its number stays so the list remains sorted.
+  std::vector<Behaviour*> items_;
+  std::vector<uint64_t> orders_;
   size_t cursor_ = 0;
   size_t holes_ = 0;
   bool walking_ = false;
