@@ -11,7 +11,11 @@
 #include <new>
 #include <vector>
 
+#include "app/options.h"
+#include "app/scene_start.h"
+#include "app/startup.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -22,12 +26,16 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+// GCC sees these frees paired with `new` at inlined call sites and warns; they are the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -144,6 +152,29 @@ void BM_FrameWithWaitingSequences(benchmark::State& state) {
   state.counters["sequences"] = static_cast<double>(engine.sequencer().count());
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Arg(10)->Arg(1000)->Arg(100000);
+
+// A level as the headless runner plays it, nobody at the wheel: allocations per frame once the
+// opening has played out (the computer cars drive, lights change, the timer runs).
+void BM_LevelFrame(benchmark::State& state) {
+  app::Options o;
+  o.headless = true;
+  o.scene = "GM_PLay";
+  o.level = static_cast<int>(state.range(0));
+  o.assets = TD_ASSETS_DIR;
+  td::set_log_echo(false);
+  td::Engine engine;
+  try {
+    app::prepare_engine(engine, o, {});  // no data folder: progress in memory
+    app::load_first_scene(engine, o.scene);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  engine.run_for(20);
+  measure(state, 1, [&] { engine.frame(1.0 / 60); });
+  td::set_log_echo(true);
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 8)->Iterations(600);
 
 }  // namespace
 

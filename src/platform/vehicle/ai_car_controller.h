@@ -39,8 +39,10 @@ class AICarController : public Behaviour {
   void fixed_update() override;
 
  private:
-  Route route() const;
+  // The route as it stands this step (waypoints may move), rebuilt in route_'s own storage.
+  const Route& route();
 
+  Route route_;
   RoutePosition position_;
   int laps_ = 0;
   bool finished_ = false;
