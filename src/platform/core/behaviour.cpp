@@ -64,20 +64,6 @@ class HandlerFinder final : public Fields {
   explicit HandlerFinder(std::string_view name) : name_(name) {}
   Behaviour::FoundHandler found;
 
-  void value(const char*, int32_t&) override {}
-  void value(const char*, float&) override {}
-  void value(const char*, double&) override {}
-  void value(const char*, bool&) override {}
-  void value(const char*, std::string&) override {}
-  void value(const char*, Vec3&) override {}
-  void value(const char*, Quat&) override {}
-  void value(const char*, Arg&) override {}
-  void object_ref(const char*, Ref<GameObject>&) override {}
-  void behaviour_ref(const char*, const BehaviourSlot&) override {}
-  size_t begin_list(const char*, size_t current) override { return current; }
-  void end_list() override {}
-  bool begin_record(const char*) override { return false; }
-  void end_record() override {}
   void handler(const char* name, ArgKind kind, Handler fn) override {
     if (!found && name_ == name) found = {kind, std::move(fn)};
   }
@@ -86,6 +72,15 @@ class HandlerFinder final : public Fields {
   std::string_view name_;
 };
 }  // namespace
+
+std::string call_handler(Behaviour& b, const Behaviour::FoundHandler& h, const Arg& given,
+                         const char* what) {
+  Arg converted;
+  std::string error;
+  if (!convert_arg(given, h.kind, converted, error)) return error;
+  b.engine().guarded(&b, what, [&] { h.fn(converted); });
+  return "";
+}
 
 Behaviour::FoundHandler Behaviour::find_handler(std::string_view name) {
   HandlerFinder finder(name);

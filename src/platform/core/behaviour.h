@@ -109,6 +109,12 @@ class Behaviour : public Tracked {
 // "Path (Type)" for messages.
 std::string describe(const Behaviour* b);
 
+// Calls a handler found on `b` with `given` converted to what it takes, guarded like any
+// callback (`what` names the call in an error it throws). Returns "" when it ran, else why it
+// could not (the argument does not convert).
+std::string call_handler(Behaviour& b, const Behaviour::FoundHandler& h, const Arg& given,
+                         const char* what);
+
 template <class T>
 requires(std::is_base_of_v<Behaviour, T>) void Fields::visit(const char* name, Ref<T>& r) {
   BehaviourSlot slot{

@@ -63,7 +63,9 @@ bool convert_arg(const Arg& in, ArgKind kind, Arg& out, std::string& error) {
       return true;
     case ArgKind::integer:
       if (auto* i = std::get_if<int32_t>(&in)) return out = *i, true;
-      if (auto* f = std::get_if<float>(&in); f && std::trunc(*f) == *f)
+      // Whole numbers within 32 bits only: a cast of anything larger is undefined.
+      if (auto* f = std::get_if<float>(&in);
+          f && std::trunc(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
         return out = static_cast<int32_t>(*f), true;
       if (auto* s = std::get_if<std::string>(&in)) {
         int32_t v;

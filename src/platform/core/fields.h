@@ -48,23 +48,25 @@ class Fields {
  public:
   virtual ~Fields() = default;
 
+  // Each kind of declaration does nothing unless a visitor overrides it, so a visitor that
+  // looks for one kind (handlers, say) overrides just that.
   // name is null for an element of the list being visited.
-  virtual void value(const char* name, int32_t& v) = 0;
-  virtual void value(const char* name, float& v) = 0;
-  virtual void value(const char* name, double& v) = 0;
-  virtual void value(const char* name, bool& v) = 0;
-  virtual void value(const char* name, std::string& v) = 0;
-  virtual void value(const char* name, Vec3& v) = 0;
-  virtual void value(const char* name, Quat& v) = 0;
-  virtual void value(const char* name, Arg& v) = 0;
-  virtual void object_ref(const char* name, Ref<GameObject>& r) = 0;
-  virtual void behaviour_ref(const char* name, const BehaviourSlot& slot) = 0;
+  virtual void value(const char* /*name*/, int32_t& /*v*/) {}
+  virtual void value(const char* /*name*/, float& /*v*/) {}
+  virtual void value(const char* /*name*/, double& /*v*/) {}
+  virtual void value(const char* /*name*/, bool& /*v*/) {}
+  virtual void value(const char* /*name*/, std::string& /*v*/) {}
+  virtual void value(const char* /*name*/, Vec3& /*v*/) {}
+  virtual void value(const char* /*name*/, Quat& /*v*/) {}
+  virtual void value(const char* /*name*/, Arg& /*v*/) {}
+  virtual void object_ref(const char* /*name*/, Ref<GameObject>& /*r*/) {}
+  virtual void behaviour_ref(const char* /*name*/, const BehaviourSlot& /*slot*/) {}
   // Returns the number of elements to visit; the caller resizes its list to it.
-  virtual size_t begin_list(const char* name, size_t current) = 0;
-  virtual void end_list() = 0;
+  virtual size_t begin_list(const char* /*name*/, size_t current) { return current; }
+  virtual void end_list() {}
   // False skips the record's fields (and end_record is not called).
-  virtual bool begin_record(const char* name) = 0;
-  virtual void end_record() = 0;
+  virtual bool begin_record(const char* /*name*/) { return false; }
+  virtual void end_record() {}
   virtual void handler(const char* /*name*/, ArgKind /*kind*/, Handler /*fn*/) {}
   // Told about each bound handler visited (scene checks use it).
   virtual void note_binding(Binding& /*b*/) {}
