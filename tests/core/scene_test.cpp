@@ -5,6 +5,7 @@
 
 #include "platform/core/field_json.h"
 #include "platform/core/scene_builder.h"
+#include "support/log_capture.h"
 
 namespace td::test {
 namespace {
@@ -296,15 +297,10 @@ TEST_F(SceneTest, AFolderGivenAsASceneFileIsNamed) {
 TEST_F(SceneTest, ALoadRequestedDuringPlayThatFailsIsLoggedAndPlayGoesOn) {
   engine.load_scene_now("Start");
   engine.scenes().add_text("Broken", "{");
-  std::vector<std::string> errors;
-  set_log_echo(false);
-  set_log_sink([&](LogLevel l, std::string_view m) {
-    if (l == LogLevel::error) errors.emplace_back(m);
-  });
+  LogCapture logs;
   engine.load_scene("Broken");
   engine.frame(kFrame);
-  set_log_sink(nullptr);
-  set_log_echo(true);
+  std::vector<std::string> errors = logs.of(LogLevel::error);
   EXPECT_EQ(engine.active_scene_name(), "Start");
   EXPECT_TRUE(engine.find("Plain"));
   ASSERT_EQ(errors.size(), 1u);
