@@ -12,8 +12,8 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
-#include "game/game_test_support.h"
 #include "game/game_components.h"
+#include "game/game_test_support.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
 #include "platform/anim/anim_components.h"
@@ -62,6 +62,7 @@ class GamePlayTest : public ::testing::Test {
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
+    td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_echo(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The run's saved-progress store, reachable from any behaviour through its engine.
 #include <memory>
+#include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -21,10 +22,11 @@ inline Store& install_store(Engine& e, std::unique_ptr<Store> s) {
   return e.add_system(std::make_unique<StoreService>(std::move(s)))->get();
 }
 
-// The engine's store; an in-memory one when none was installed (tests).
+// The engine's store. Start-up installs one (a test installs Store::in_memory()); asking an
+// engine that has none is a fault of the caller, not a reason to keep progress nowhere.
 inline Store& store(Engine& e) {
   if (auto* s = e.system<StoreService>()) return s->get();
-  return install_store(e, Store::in_memory());
+  throw std::logic_error("no store installed in this engine");
 }
 
 }  // namespace td
