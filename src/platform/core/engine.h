@@ -29,6 +29,8 @@
 
 namespace td {
 
+class SceneBuilder;
+
 // A subsystem plugged into the frame loop (physics, input, drawing, services).
 class EngineSystem {
  public:
@@ -184,6 +186,8 @@ class Engine {
   void destroy_behaviour_now(Behaviour* b);
   void discard_unbuilt(GameObject* o);
   void unlist_behaviour(Behaviour* b);
+  // Builds, resolves and commits one object of `b` from `obj`; null (and logged) when bad.
+  GameObject* build_one(SceneBuilder& b, const nlohmann::json& obj, GameObject* parent);
   nlohmann::json copy_to_json(const GameObject& original,
                               std::unordered_map<std::string, GameObject*>& external) const;
   void change_scene(int index);

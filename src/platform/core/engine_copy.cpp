@@ -64,16 +64,7 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   j["name"] = original.name() + "(Clone)";
   SceneBuilder b(*this, "(copy of " + original.path() + ")", active_scene_);
   b.external = std::move(external);
-  GameObject* copy = nullptr;
-  try {
-    copy = b.build_object(j, prefabs_, parent ? parent : original.parent_, "");
-    b.resolve();
-  } catch (const SceneError& e) {
-    log_error(e.what());
-    return nullptr;
-  }
-  b.commit();
-  return copy;
+  return build_one(b, j, parent ? parent : original.parent_);
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation,
@@ -92,12 +83,16 @@ GameObject* Engine::instantiate_prefab(std::string_view prefab, GameObject* pare
     return nullptr;
   }
   SceneBuilder b(*this, "(prefab " + std::string(prefab) + ")", active_scene_);
+  return build_one(b, {{"prefab", prefab}}, parent);
+}
+
+GameObject* Engine::build_one(SceneBuilder& b, const nlohmann::json& obj, GameObject* parent) {
   GameObject* made = nullptr;
   try {
-    made = b.build_object({{"prefab", prefab}}, prefabs_, parent, "");
+    made = b.build_object(obj, prefabs_, parent, "");
     b.resolve();
   } catch (const SceneError& e) {
-    log_error(e.what());
+    log_error(e.what());  // at run time a bad copy is logged; nothing of it is made
     return nullptr;
   }
   b.commit();
