@@ -71,7 +71,10 @@ void PlayerHealthTimer::update() {
   EndGame();
 }
 
+// Idle outside the timed level: health is only filled there, so a bump elsewhere would fail
+// the level at the first touch of a traffic car.
 void PlayerHealthTimer::on_collision_enter(const td::Collision& c) {
+  if (LevelSelection::LevelNo(engine()) != kTimedLevel) return;
   if (c.game_object && c.game_object->compare_tag(tags::kCar)) TakeDamage(damagePerHit);
 }
 
