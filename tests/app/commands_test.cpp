@@ -162,6 +162,9 @@ TEST_F(Commands, DumpOfAnUnknownClassIsAnError) {
 TEST_F(Commands, PoseOfAPathAndOfThePlayer) {
   td::GameObject* car = engine.create_object("Car", rig);
   car->set_tag("Player");
+  car->add_component<td::CarController>();
+  // Tagged, but no car: drive would not reach it, so neither does pose player.
+  engine.create_object("Walker")->set_tag("Player");
   rig->set_position({1, 0, 0});
   car->set_local_position({0.5f, 2, -3});
   car->set_rotation(td::Quat::axis_angle({0, 1, 0}, 3.14159265f / 2));
@@ -195,11 +198,12 @@ TEST_F(Commands, PoseVelocityIsTheRigidBodysVelocity) {
 TEST_F(Commands, PoseWithoutATargetIsAnError) {
   td::GameObject* car = engine.create_object("Car");
   car->set_tag("Player");
+  car->add_component<td::CarController>();
   car->set_active(false);  // an inactive player car is not the player
   run(Pose{"player"});
   run(Pose{"No/Such"});
   EXPECT_TRUE(trace.of("pose").empty());
-  EXPECT_THAT(errors(), HasSubstr("pose player: no active object tagged Player"));
+  EXPECT_THAT(errors(), HasSubstr("pose player: no player car"));
   EXPECT_THAT(errors(), HasSubstr("pose: no object at 'No/Such'"));
 }
 

@@ -16,7 +16,8 @@ class Headless : public ::testing::Test {
     dir.write("assets/scenes/build.json", R"({"scenes": ["Start", "Road"]})");
     dir.write("assets/scenes/Start.json", R"({"objects": [
       {"name": "Manager", "keep": true},
-      {"name": "Car", "tag": "Player", "position": [1, 2, 3]}]})");
+      {"name": "Car", "tag": "Player", "position": [1, 2, 3],
+       "components": [{"type": "CarController"}]}]})");
     dir.write("assets/scenes/Road.json", R"({"objects": [{"name": "Sign"}]})");
   }
   // Runs headless on the test's assets and data folder, with `script` when given.
