@@ -308,6 +308,28 @@ TEST_F(Driving, ANewPlayerCarTakesTheHeldInputsOnce) {
   EXPECT_EQ(next->inputs(), inputs(1, 0, 0, 0));
 }
 
+TEST_F(Driving, PosePlayerShowsTheCarThatDriveSteers) {
+  td::CarController* first = add_car("First");
+  td::CarController* second = add_car("Second");
+  run(Drive{1.0f, {}, {}, {}});
+  run(Pose{"player"});
+  // The computer-driven car was enabled last, but it is not tagged Player.
+  add_car("Traffic", true)->game_object().set_tag("Untagged");
+  run(Drive{{}, {}, 1.0f, {}});
+  run(Pose{"player"});
+  first->game_object().set_active(false);
+  first->game_object().set_active(true);  // enabled again: now the most recent
+  run(Drive{0.0f, {}, {}, {}});
+  run(Pose{"player"});
+  auto poses = trace.of("pose");
+  ASSERT_EQ(poses.size(), 3u) << logs.all();
+  EXPECT_EQ(poses[0]["path"], "Second");
+  EXPECT_EQ(poses[1]["path"], "Second");
+  EXPECT_EQ(poses[2]["path"], "First");
+  EXPECT_EQ(second->inputs(), inputs(1, 1, 0, 0));
+  EXPECT_EQ(first->inputs(), inputs(0, 1, 0, 0));
+}
+
 TEST_F(Driving, IndicatorSetsThePlayerCars) {
   td::CarController* car = add_car("Car");
   run(SetIndicator{Indicator::left});
