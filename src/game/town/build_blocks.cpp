@@ -21,18 +21,7 @@ json tree(Build& b, const std::string& id, td::Vec3 at, Dice& dice) {
   json t = object(id, "Tree", at + td::Vec3{0, kTreeHeight / 2, 0});
   t["tag"] = "Tree";
   capsule_collider(t, 0.4f, kTreeHeight);
-  if (b.options.renderers) {
-    renderer(t, looks::kTrunk, {0.5f, kTreeHeight, 0.5f}, b.options);
-    const int crowns = dice.between(1, 3);
-    for (int k = 0; k < crowns; ++k) {
-      const float r = dice.between(1.4f, 2.2f);
-      json crown = object(id + ".crown" + std::to_string(k), "Crown",
-                          {dice.between(-0.6f, 0.6f), 1.5f + 0.9f * static_cast<float>(k),
-                           dice.between(-0.6f, 0.6f)});
-      renderer(crown, looks::kCrowns[dice.between(0, 2)], {2 * r, 2 * r, 2 * r}, b.options);
-      children(t).push_back(std::move(b.count(crown)));
-    }
-  }
+  renderer(t, looks::variant_of(looks::kTree, dice.between(0, 99)), {1, kTreeHeight, 1}, b.options);
   return std::move(b.count(t));
 }
 
@@ -43,7 +32,7 @@ json building(Build& b, const Block& block, const std::string& id, const Rect& f
   json o = object(id, "Building", foot.centre(h / 2));
   const td::Vec3 size{foot.width(), h, foot.depth()};
   box_collider(o, size);
-  renderer(o, looks::kWalls[dice.between(0, 4)], size, b.options);
+  renderer(o, looks::variant_of(looks::kBuilding, dice.between(0, 99)), size, b.options);
   if (shop && b.options.renderers) {
     json awning = object(id + ".awning", "Awning", {0, -h / 2 + 3, 0});
     renderer(awning, looks::kAwnings[dice.between(0, 2)],
@@ -120,8 +109,7 @@ void build_blocks(Build& b, json& into) {
       if (b.options.renderers) {
         const Rect r{block.min_x, block.min_z, block.max_x, block.max_z};
         json lawn = object("town.block." + block.id + ".lawn", "Lawn", r.centre(0.02f));
-        renderer(lawn, {"box", {0.44f, 0.70f, 0.31f}, "grass"}, {r.width(), 0.02f, r.depth()},
-                 b.options);
+        renderer(lawn, looks::kLawn, {r.width(), 0.02f, r.depth()}, b.options);
         inside.push_back(std::move(b.count(lawn)));
       }
       fill_park(b, block, inside);
@@ -145,7 +133,7 @@ void build_props(Build& b, json& into) {
     json o = object(id, pole ? "Pole" : "LampPost", at + td::Vec3{0, h / 2, 0});
     if (pole) o["tag"] = "Poll";
     capsule_collider(o, pole ? 0.15f : 0.12f, h);
-    renderer(o, looks::kPole, {0.3f, h, 0.3f}, b.options);
+    renderer(o, pole ? looks::kPole : looks::kLamp, {0.3f, h, 0.3f}, b.options);
     into.push_back(std::move(b.count(o)));
   }
 }

@@ -67,7 +67,7 @@ void build_ground_and_roads(Build& b, json& into) {
       json lamp = object(id + ".lamp" + std::to_string(i), "LampPost",
                          at + td::Vec3{0, kLampHeight / 2, 0});
       capsule_collider(lamp, 0.12f, kLampHeight);
-      renderer(lamp, looks::kPole, {0.24f, kLampHeight, 0.24f}, b.options);
+      renderer(lamp, looks::kLamp, {0.24f, kLampHeight, 0.24f}, b.options);
       into.push_back(std::move(b.count(lamp)));
     }
   }

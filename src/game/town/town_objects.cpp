@@ -38,6 +38,7 @@ void renderer(json& o, const Look& look, td::Vec3 size, const BuildOptions& opti
                  {"color", json::array({look.rgb[0], look.rgb[1], look.rgb[2]})},
                  {"size", vec(size)}};
   if (*look.texture) fields["texture"] = look.texture;
+  if (look.variant) fields["variant"] = look.variant;
   components(o).push_back({{"type", "MeshRenderer"}, {"fields", fields}});
 }
 

@@ -12,9 +12,10 @@ using nlohmann::json;
 
 // How a piece of the town looks: a built-in mesh, a colour and an optional generated texture.
 struct Look {
-  const char* mesh = "box";  // box, cylinder, sphere, plane
-  float rgb[3] = {1, 1, 1};  // 0..1
-  const char* texture = "";  // "", "asphalt", "grass", "brick", "zebra", ...
+  const char* mesh = "box";  // a primitive (box, cylinder, sphere) or a model (building, tree, ...)
+  float rgb[3] = {1, 1, 1};  // 0..1; models keep their own colours
+  const char* texture = "";  // "", "road", "asphalt", "zebra", "grass", "pavement", ...
+  int variant = 0;           // 0..99: a model's colours and shape
 };
 
 struct BuildOptions {
