@@ -11,7 +11,7 @@ GamePlay& level_controller(td::Engine& engine) {
 }
 
 td::GameObject& selected_vehicle(td::Engine& engine) {
-  return checks::get(level_controller(engine).Player, Garage::_index(engine), "Player");
+  return checks::get(level_controller(engine).vehicles, Garage::_index(engine), "Player");
 }
 
 td::GameObject& volume_object(const td::Ref<td::Collider>& volume) {
