@@ -1,5 +1,7 @@
 #pragma once
-// Tags the driving rules look for on what the car touches. Compared exactly, case included.
+// Tags the driving rules look for on what the car touches (compared exactly, case included),
+// and the children of tagged volumes they switch.
+#include <cstddef>
 #include <string_view>
 
 namespace game::tags {
@@ -19,3 +21,14 @@ inline constexpr std::string_view kRewind = "rewind";
 inline constexpr std::string_view kCar = "Car";
 
 }  // namespace game::tags
+
+// Children of the tagged volumes that the rules switch.
+namespace game::volume_child {
+inline constexpr size_t kChekReached = 1;    // "Chek": shown once the checkpoint is passed
+inline constexpr size_t kFinishScene = 0;    // "Finish": shown by the closing scene
+inline constexpr size_t kFinishMarker = 1;   // "Finish": hidden as the car drives in
+inline constexpr size_t kObjBefore = 0;      // "OBJ": hidden on entry
+inline constexpr size_t kObjAfter = 1;       // "OBJ": shown on entry
+inline constexpr size_t kL4PickMarker = 0;   // "L4_Pick": hidden when the pick-up starts
+inline constexpr size_t kL4PickMarkerB = 3;  // "L4_Pick": hidden with it
+}  // namespace game::volume_child

@@ -1,8 +1,10 @@
 // The finish's closing scene of each level and the two pick-ups with a door scene. The waits
 // are how long each scene is on screen before the next step.
+#include "game/driving/driving_tags.h"
 #include "game/driving/level_refs.h"
 #include "game/driving/player.h"
 #include "game/flow/game_play.h"
+#include "game/flow/game_play_slots.h"
 #include "game/menus/level_selection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -43,21 +45,21 @@ struct Player::PickUp {
 namespace {
 
 const Player::DoorFinish kDoorFinishes[] = {
-    {4, &GamePlay::other_Dat, 4, "other_Dat", &Player::L4_Dooor_Open, "L4_Dooor_Open",
-     &Player::L4_Door_Close, "L4_Door_Close", false},
-    {7, &GamePlay::Pos_others, 1, "Pos_others", &Player::L8_Dooor_Open, "L8_Dooor_Open",
-     &Player::L8_Door_Close, "L8_Door_Close", true},
+    {4, &GamePlay::other_Dat, slot::dat::kL4FinishSpot, "other_Dat", &Player::L4_Dooor_Open,
+     "L4_Dooor_Open", &Player::L4_Door_Close, "L4_Door_Close", false},
+    {7, &GamePlay::Pos_others, slot::pos_others::kLevel7Finish, "Pos_others",
+     &Player::L8_Dooor_Open, "L8_Dooor_Open", &Player::L8_Door_Close, "L8_Door_Close", true},
 };
 constexpr int32_t kDropOffLevel = 6;
 constexpr int32_t kPlainFinishLevels[] = {0, 1, 3};
 
-const Player::PickUp kPickUpA = {
-    false, &GamePlay::other_Dat, 2, "other_Dat", &Player::L4_Dooor_Open, "L4_Dooor_Open", false};
+const Player::PickUp kPickUpA = {false,       &GamePlay::other_Dat,   slot::dat::kL4PickSpot,
+                                 "other_Dat", &Player::L4_Dooor_Open, "L4_Dooor_Open",
+                                 false};
 const Player::PickUp kPickUpB = {
-    true, &GamePlay::Pos_others, 0, "Pos_others", &Player::L8_Dooor_Open, "L8_Dooor_Open", true};
-// other_Dat entries swapped after the second pick-up.
-constexpr int kL8PickRoute = 16;
-constexpr int kL8DropRoute = 17;
+    true,         &GamePlay::Pos_others,  slot::pos_others::kAfterL8Pick,
+    "Pos_others", &Player::L8_Dooor_Open, "L8_Dooor_Open",
+    true};
 
 td::Seq nothing() {
   co_return;
@@ -74,7 +76,7 @@ td::AudioSource& music(GamePlay& gp) {
 
 td::Seq Player::on_finish(td::Ref<td::Collider> volume) {
   driving::set_shown(controller().UI_, "UI_", false);
-  checks::child(volume_object(volume), 1).set_active(false);
+  checks::child(volume_object(volume), volume_child::kFinishMarker).set_active(false);
 
   const int32_t level = LevelSelection::LevelNo(engine());
   for (const DoorFinish& row : kDoorFinishes)
@@ -95,7 +97,7 @@ td::Seq Player::door_finish(td::Ref<td::Collider> volume, const DoorFinish& row)
   co_await td::wait(13.5);
   set_camera(controller(), false);
   if (row.stop_music) music(controller()).stop();
-  checks::child(volume_object(volume), 0).set_active(true);
+  checks::child(volume_object(volume), volume_child::kFinishScene).set_active(true);
   co_await td::wait(8);
   controller().Game_Completed();
 }
@@ -104,14 +106,15 @@ td::Seq Player::drop_off_finish(td::Ref<td::Collider> volume) {
   driving::set_shown(Driver_, "Driver_", false);
   driving::box_of(volume_object(volume)).set_enabled(false);
   driving::body_of(game_object()).settings.drag = driving::kHoldDrag;
-  driving::place_at(driving::selected_vehicle(engine()), checks::get(controller().L7, 1, "L7"));
+  driving::place_at(driving::selected_vehicle(engine()),
+                    checks::get(controller().L7, slot::l7::kFinishSpot, "L7"));
   co_await td::wait(1);
-  driving::set_shown(controller().L7, 3, "L7", false);
+  driving::set_shown(controller().L7, slot::l7::kPickUpObjectB, "L7", false);
   driving::set_shown(L7_Anim_Drop, "L7_Anim_Drop", true);
   set_camera(controller(), false);
   co_await td::wait(11.34);
   music(controller()).stop();
-  checks::child(volume_object(volume), 0).set_active(true);
+  checks::child(volume_object(volume), volume_child::kFinishScene).set_active(true);
   co_await td::wait(6);
   controller().Game_Completed();
 }
@@ -121,7 +124,7 @@ td::Seq Player::plain_finish(td::Ref<td::Collider> volume) {
   set_camera(controller(), false);
   driving::body_of(game_object()).settings.drag = driving::kHoldDrag;
   td::GameObject& other = volume_object(volume);
-  checks::child(other, 0).set_active(true);
+  checks::child(other, volume_child::kFinishScene).set_active(true);
   driving::box_of(other).set_enabled(false);
   music(controller()).set_volume(0);
   co_await td::wait(4);
@@ -143,10 +146,10 @@ td::Seq Player::pick_up(td::Ref<td::Collider> volume, const PickUp& row) {
     volume_object(volume).set_active(false);
   } else {
     td::GameObject& other = volume_object(volume);
-    checks::child(other, 3).set_active(false);
+    checks::child(other, volume_child::kL4PickMarkerB).set_active(false);
     own_body.settings.drag = driving::kHoldDrag;
     driving::box_of(other).set_enabled(false);
-    checks::child(other, 0).set_active(false);
+    checks::child(other, volume_child::kL4PickMarker).set_active(false);
   }
   co_await td::wait(0.5);
   driving::place_at(game_object(), checks::get(controller().*row.spots, row.spot, row.spots_name));
@@ -162,8 +165,8 @@ td::Seq Player::pick_up(td::Ref<td::Collider> volume, const PickUp& row) {
   driving::body_of(game_object()).settings.drag = driving::kDriveDrag;
   driving::set_shown(controller().UI_, "UI_", true);
   if (row.swap_route) {
-    driving::set_shown(controller().other_Dat, kL8DropRoute, "other_Dat", true);
-    driving::set_shown(controller().other_Dat, kL8PickRoute, "other_Dat", false);
+    driving::set_shown(controller().other_Dat, slot::dat::kAfterL8Pick, "other_Dat", true);
+    driving::set_shown(controller().other_Dat, slot::dat::kLevel7Objects, "other_Dat", false);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "game/driving/level_refs.h"
 #include "game/driving/player.h"
 #include "game/flow/game_play.h"
+#include "game/flow/game_play_slots.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigidbody.h"
@@ -53,17 +54,17 @@ void Player::on_trigger_exit(td::Collider& other) {
 td::Seq Player::on_chek(td::Ref<td::Collider> volume) {
   td::GameObject& other = volume_object(volume);
   driving::box_of(other).set_enabled(false);
-  checks::child(other, 1).set_active(true);
+  checks::child(other, volume_child::kChekReached).set_active(true);
   co_return;
 }
 
 td::Seq Player::on_l7_pick(td::Ref<td::Collider>) {
   GamePlay& gp = controller();
   driving::set_shown(Driver_, "Driver_", false);
-  driving::set_shown(gp.L7, 3, "L7", true);
+  driving::set_shown(gp.L7, slot::l7::kPickUpObjectB, "L7", true);
   td::GameObject& vehicle = driving::selected_vehicle(engine());
   driving::body_of(vehicle).settings.drag = driving::kHoldDrag;
-  driving::set_shown(gp.L7, 2, "L7", false);
+  driving::set_shown(gp.L7, slot::l7::kPickUpObjectA, "L7", false);
   gp.L7_pick();
   // The level controller's sequence places the car and brings it back.
   vehicle.set_active(false);
@@ -80,8 +81,8 @@ td::Seq Player::on_hurdel(td::Ref<td::Collider>) {
 td::Seq Player::on_obj(td::Ref<td::Collider> volume) {
   td::GameObject& other = volume_object(volume);
   driving::box_of(other).set_enabled(false);
-  checks::child(other, 0).set_active(false);
-  checks::child(other, 1).set_active(true);
+  checks::child(other, volume_child::kObjBefore).set_active(false);
+  checks::child(other, volume_child::kObjAfter).set_active(true);
   co_return;
 }
 

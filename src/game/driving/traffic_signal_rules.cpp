@@ -5,6 +5,7 @@
 
 #include "game/driving/level_refs.h"
 #include "game/driving/traffic_signal_controller.h"
+#include "game/flow/game_play_slots.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/ui/graphic.h"
@@ -15,9 +16,8 @@ namespace game {
 using driving::set_shown;
 
 namespace {
-constexpr double kVerdictTime = 1.5;    // s a rule check's verdict stays up
-constexpr double kLaneTextTime = 3;     // s the indicator text stays up after a left turn
-constexpr int kRuleFollowedEntry = 10;  // other_Dat entry shown when a rule is followed
+constexpr double kVerdictTime = 1.5;  // s a rule check's verdict stays up
+constexpr double kLaneTextTime = 3;   // s the indicator text stays up after a left turn
 
 // Position of `volume` in `list`, by identity; -1 when it is not there.
 int find_volume(const std::vector<td::Ref<td::BoxCollider>>& list, const td::Collider& volume) {
@@ -57,7 +57,7 @@ void TrafficSignalController::show_verdict(bool followed) {
     set_shown(violationPNG, "violationPNG", true);
     set_shown(followRulePNG, "followRulePNG", false);
   }
-  set_shown(gp.other_Dat, kRuleFollowedEntry, "other_Dat", followed);
+  set_shown(gp.other_Dat, slot::dat::kRuleFollowed, "other_Dat", followed);
   set_shown(gp.Emo_Hurdel, "Emo_Hurdel", !followed);
 }
 
@@ -107,7 +107,7 @@ td::Seq TrafficSignalController::HideUI() {
   set_shown(Go_PNG, "Go_PNG", false);
   set_shown(violationPNG, "violationPNG", false);
   set_shown(followRulePNG, "followRulePNG", false);
-  set_shown(gp.other_Dat, kRuleFollowedEntry, "other_Dat", false);
+  set_shown(gp.other_Dat, slot::dat::kRuleFollowed, "other_Dat", false);
   set_shown(gp.Emo_Hurdel, "Emo_Hurdel", false);
   stop_all();
 }
@@ -121,7 +121,7 @@ void TrafficSignalController::on_trigger_stay(td::Collider& other) {
   set_shown(followRulePNG, "followRulePNG", false);
   set_shown(Lane_Text, "Lane_Text", true);
   checks::get(Lane_Anim, "Lane_Anim").set_enabled(true);
-  set_shown(gp.other_Dat, kRuleFollowedEntry, "other_Dat", false);
+  set_shown(gp.other_Dat, slot::dat::kRuleFollowed, "other_Dat", false);
   set_shown(gp.Emo_Hurdel, "Emo_Hurdel", true);
   DecrementChances();
 }
@@ -134,7 +134,7 @@ void TrafficSignalController::on_trigger_exit(td::Collider& other) {
   checks::get(Lane_Anim, "Lane_Anim").set_enabled(false);
   set_shown(violationPNG, "violationPNG", false);
   set_shown(followRulePNG, "followRulePNG", false);
-  set_shown(gp.other_Dat, kRuleFollowedEntry, "other_Dat", false);
+  set_shown(gp.other_Dat, slot::dat::kRuleFollowed, "other_Dat", false);
   set_shown(gp.Emo_Hurdel, "Emo_Hurdel", false);
 }
 
