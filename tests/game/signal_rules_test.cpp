@@ -214,7 +214,11 @@ TEST_F(SignalTest, ARedCrossingFreezesTheSignalAtRed) {
   run_to(t0 + 5);
   const double crossed = enter(check());
   leave();
+  auto running = [&] { return engine.sequencer().count_of(&sc()); };
+  run_to(crossed + 1.5 - kFrame);
+  EXPECT_GT(running(), 0u);  // the cycle and the verdict's timer
   run_to(crossed + 1.5 + kFrame);
+  EXPECT_EQ(running(), 0u);
   for (double t : {t0 + 11.5, t0 + 12.5, t0 + 30}) {
     SCOPED_TRACE("at " + std::to_string(t - t0));
     run_to(t);
