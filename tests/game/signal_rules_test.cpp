@@ -212,7 +212,8 @@ TEST_F(SignalTest, ARedCrossingFreezesTheSignalAtRed) {
   run_to(0.1);
   const double t0 = start_cycle();
   run_to(t0 + 5);
-  const double crossed = enter(check());
+  move_car_to(check());
+  const double crossed = when([&] { return sc().violationPNG->active_self(); }, t0 + 6).value();
   leave();
   auto running = [&] { return engine.sequencer().count_of(&sc()); };
   run_to(crossed + 1.5 - kFrame);
