@@ -206,6 +206,9 @@ TEST_F(SceneTest, BadSceneFilesAreOneClearErrorAndNothingHalfLoads) {
        R"({"objects": [{"prefab": "A"}], "prefabs": {"A": {"children": [{"prefab": "B"}]},
                                                      "B": {"children": [{"prefab": "A"}]}}})",
        "/objects/0/children/0/children/0/prefab", "prefab 'A' contains itself (A > B > A)"},
+      {"whole float past 32 bits",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1e20}}]}]})",
+       "/objects/0/components/0/fields/number", "integer out of range"},
   };
   engine.load_scene_now("Start");
   const size_t roots_before = engine.roots().size();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/whole_number.h"
+
 namespace td {
 
 using nlohmann::json;
@@ -28,9 +30,9 @@ std::string read_int32(const json& j, int32_t& out) {
     if (i < lo || i > hi) return "integer out of range (32 bits)";
     out = static_cast<int32_t>(i);
   } else if (j.is_number_float() && std::trunc(j.get<double>()) == j.get<double>()) {
-    double d = j.get<double>();
-    if (d < lo || d > hi) return "integer out of range (32 bits)";
-    out = static_cast<int32_t>(d);
+    auto whole = exact_whole<int32_t>(j.get<double>());
+    if (!whole) return "integer out of range (32 bits)";
+    out = *whole;
   } else {
     return std::string("expected an integer, found ") + json_type_name(j);
   }
