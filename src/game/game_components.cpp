@@ -6,6 +6,11 @@
 #include "game/flow/game_play.h"
 #include "game/flow/pp_scrtip.h"
 #include "game/flow/sp1_script.h"
+#include "game/traffic/car_progress.h"
+#include "game/traffic/population.h"
+#include "game/traffic/race_manager.h"
+#include "game/traffic/trafic_car.h"
+#include "game/traffic/waypoint_mover.h"
 #include "platform/core/registry.h"
 
 namespace game {
@@ -17,6 +22,13 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<AdmobAdManager>();
   registry.add<GamePlay>();
   registry.add<Player>();
+  registry.add<Waypoint>();
+  registry.add<WaypointsHolder>();
+  registry.add<WaypointMover>();
+  registry.add<TraficCar>();
+  registry.add<Population>();
+  registry.add<CarProgress>();
+  registry.add<RaceManager>();
 }
 
 }  // namespace game
