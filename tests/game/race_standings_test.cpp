@@ -243,5 +243,30 @@ TEST_F(RaceLevelTest, AnOvertakenLeaderSwapsMarkers) {
   EXPECT_TRUE(trace.errors().empty()) << trace.errors().front();
 }
 
+TEST_F(RaceLevelTest, AFieldShortOfEntriesIsNamedInTheError) {
+  struct Case {
+    const char* what;
+    int vehicle;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no progress for the chosen vehicle", 1, "allCars has 1 entries, none for vehicle 1"},
+      {"too few place markers", 0, "RankPos has 1 markers, none for place 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    trace.events.clear();
+    play(kRaceLevel, c.vehicle);
+    if (c.vehicle == 1)
+      manager().allCars.resize(1);
+    else
+      racer(0).RankPos.resize(1);
+    run_to(0.1);
+    const auto errors = trace.errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
+  }
+}
+
 }  // namespace
 }  // namespace gameplay_test

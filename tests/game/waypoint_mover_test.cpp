@@ -371,6 +371,22 @@ TEST_F(WaypointMoverTest, AMissingWaypointIsWarnedAboutAtEachArrivalUntilCleaned
   EXPECT_EQ(warnings().size(), warned);
 }
 
+// At the end of a cycled path the next waypoint is the first: gone, the mover stays on the last
+// one and warns at each arrival, as anywhere else on the path.
+TEST_F(WaypointMoverTest, AMissingFirstWaypointHoldsACycledMoverOnItsLast) {
+  WaypointsHolder& h = path({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}, "Ring");
+  WaypointMover& m = mover(&h, {0, 0, 0}, FollowType::Simple, LoopType::Cycled);
+  while (probe(m).arrivals.size() < 2) steps();
+  engine.destroy(&waypoint(h, 0).game_object());
+  while (probe(m).arrivals.size() < 3) steps();
+  EXPECT_EQ(m.currentWaypoint, 2);
+  steps(20);
+  EXPECT_EQ(m.game_object().position(), (Vec3{8, 0, 0}));
+  const auto w = warnings();
+  EXPECT_GE(w.size(), 15u);
+  for (const std::string& s : w) EXPECT_EQ(s, "Waypoint is missed in Ring");
+}
+
 TEST_F(WaypointMoverTest, WithoutAPathTheMoverWarnsOnceAndStaysIdle) {
   WaypointMover& m = mover(nullptr, {1, 2, 3}, FollowType::Simple, LoopType::Cycled, "Bus_7");
   steps(10);

@@ -1,5 +1,8 @@
 #include "game/traffic/car_progress.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -33,8 +36,11 @@ void CarProgress::StopCar() {
 
 void CarProgress::progessFun(int32_t rank) {
   if (rank == R) return;
+  if (rank < 0 || static_cast<size_t>(rank) >= RankPos.size())
+    throw std::out_of_range("RankPos has " + std::to_string(RankPos.size()) +
+                            " markers, none for place " + std::to_string(rank));
   for (auto& marker : RankPos) marker->set_active(false);
-  RankPos.at(static_cast<size_t>(rank))->set_active(true);
+  RankPos[static_cast<size_t>(rank)]->set_active(true);
   R = rank;
 }
 

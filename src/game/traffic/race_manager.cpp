@@ -1,5 +1,7 @@
 #include "game/traffic/race_manager.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "game/flow/game_play.h"
@@ -27,7 +29,12 @@ void sort_standings(std::vector<td::Ref<CarProgress>>& cars) {
 }
 
 void RaceManager::start() {
-  cars.at(0) = allCars.at(static_cast<size_t>(Garage::_index(engine())));
+  const int32_t vehicle = Garage::_index(engine());
+  if (cars.empty()) throw std::out_of_range("cars is empty: no slot for the player's car");
+  if (vehicle < 0 || static_cast<size_t>(vehicle) >= allCars.size())
+    throw std::out_of_range("allCars has " + std::to_string(allCars.size()) +
+                            " entries, none for vehicle " + std::to_string(vehicle));
+  cars[0] = allCars[static_cast<size_t>(vehicle)];
   for (auto& car : cars)
     if (car && car->game_object().compare_tag("Player")) {
       player = car;
