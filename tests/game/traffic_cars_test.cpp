@@ -117,10 +117,7 @@ TEST_F(TrafficCarsTest, OnlyPlayerAndCarTagsMakeItGiveWay) {
     v.set_position({100, 0, 0});
     run_to(now() + 6);
     EXPECT_TRUE(driving(t));
-    engine.destroy(&t.WPMover->waypointsHolder->game_object());
-    engine.destroy(&t.game_object());
-    engine.destroy(&v);
-    steps();
+    discard({&t.WPMover->waypointsHolder->game_object(), &t.game_object(), &v});
   }
 }
 

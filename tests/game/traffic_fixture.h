@@ -4,6 +4,7 @@
 // count steps.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ class TrafficWorld : public ::testing::Test {
     while (engine.time().time + 1e-9 < t) engine.frame(kStep);
   }
   double now() const { return engine.time().time; }
+  // Ends a table case: its objects go at the end of one more step.
+  void discard(std::initializer_list<td::GameObject*> objects) {
+    for (td::GameObject* o : objects)
+      if (o) engine.destroy(o);
+    steps();
+  }
 
   // A path of waypoints as children of a holder, each sending "Arrived" and "Left".
   WaypointsHolder& path(const std::vector<Vec3>& points, std::string name = "Path") {

@@ -84,9 +84,7 @@ TEST_F(WaypointMoverTest, EveryFollowTypeUnderEveryLoopType) {
           EXPECT_TRUE(m.isMoving());
           break;
       }
-      if (obj) engine.destroy(obj.get());
-      engine.destroy(&h.game_object());
-      steps();
+      discard({obj.get(), &h.game_object()});
     }
   }
   EXPECT_TRUE(trace.errors().empty()) << trace.errors().front();
@@ -101,9 +99,7 @@ TEST_F(WaypointMoverTest, OneOrNoLoopsGiveOnePass) {
     steps(10);
     EXPECT_EQ(probe(m).arrivals, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(m.currentWaypoint, -1);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
@@ -133,9 +129,7 @@ TEST_F(WaypointMoverTest, NearestWaypointStartPicksTheLowerIndexOnATie) {
     Vec3 want = c.points[c.start];
     if (c.ignore.y) want.y = 0;
     expect_near(m.targetPosition, want);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
@@ -156,9 +150,7 @@ TEST_F(WaypointMoverTest, StartTargetKeepsIgnoredCoordinatesOfTheMoverAsItStands
     steps();
     expect_near(m.game_object().position(), c.at);
     expect_near(m.targetPosition, c.target);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
@@ -211,9 +203,7 @@ TEST_F(WaypointMoverTest, BaseSpeedReachesTheMotionOnlyThroughCollisionPreventio
     EXPECT_FLOAT_EQ(m.initialMovementSpeed, 10);
     EXPECT_NEAR(m.movementSpeed, c.speed_after, 1e-5);
     EXPECT_NEAR(m.game_object().position().z - z, c.speed_after * kStep, 1e-4);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
@@ -253,8 +243,7 @@ TEST_F(WaypointMoverTest, ObstacleAheadSlowsOrStopsTheMover) {
     }
     EXPECT_EQ(m.isMoving(), c.moving);
     EXPECT_EQ(m.game_object().position() == before, !c.moving);
-    for (td::GameObject* o : {&wall, &m.game_object(), &h.game_object()}) engine.destroy(o);
-    steps();
+    discard({&wall, &m.game_object(), &h.game_object()});
   }
 }
 
@@ -324,9 +313,7 @@ TEST_F(WaypointMoverTest, SetDirectionAimsOnceReverseDirectionTurnsForGood) {
     while (probe(m).arrivals.size() < 3) steps();
     EXPECT_EQ(probe(m).arrivals.back(), 1);
     EXPECT_EQ(m.currentWaypoint, c.heads_for_after);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
@@ -416,9 +403,7 @@ TEST_F(WaypointMoverTest, ExitMessageGoesOutOnlyWhileStillNearTheWaypointLeft) {
     WaypointMover& m = mover(&h, {0, 0, 0}, c.type, LoopType::SeveralTimes);
     steps(300);
     EXPECT_EQ(probe(m).exits, c.exits);
-    engine.destroy(&m.game_object());
-    engine.destroy(&h.game_object());
-    steps();
+    discard({&m.game_object(), &h.game_object()});
   }
 }
 
