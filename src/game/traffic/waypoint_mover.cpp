@@ -113,21 +113,17 @@ void WaypointMover::dynamic_update() {
 }
 
 void WaypointMover::arrive() {
-  {
-    const Waypoint& reached = *waypointsHolder->at(currentWaypoint);
-    if (reached.delay > 0)
-      delayTillTime = static_cast<float>(engine().time().fixed_time + reached.delay);
+  const Waypoint* reached = waypointsHolder->at(currentWaypoint);
+  if (reached->delay > 0)
+    delayTillTime = static_cast<float>(engine().time().fixed_time + reached->delay);
+  if (!reached->callFunction.empty()) {
+    const std::string message = reached->callFunction;
+    game_object().send_message(message);
+    // A handler may change anything, this mover's path included: look the waypoint up again.
+    reached = waypointsHolder ? waypointsHolder->at(currentWaypoint) : nullptr;
+    if (!reached) return;
   }
-  // The message may change anything, the path included: look the waypoint up again after it.
-  if (const std::string& message = waypointsHolder->at(currentWaypoint)->callFunction;
-      !message.empty()) {
-    const std::string name = message;
-    game_object().send_message(name);
-  }
-  if (const Waypoint* reached = waypointsHolder ? waypointsHolder->at(currentWaypoint) : nullptr;
-      reached && reached->newMoverSpeed > 0)
-    initialMovementSpeed = reached->newMoverSpeed;
-  if (!waypointsHolder) return;
+  if (reached->newMoverSpeed > 0) initialMovementSpeed = reached->newMoverSpeed;
 
   onWaypoint = true;
   previousWaypoint = currentWaypoint;
@@ -230,7 +226,7 @@ void WaypointMover::move(float dt) {
 }
 
 void WaypointMover::roll() {
-  if (currentWaypoint < 0) return;
+  if (currentWaypoint < 0 || !waypointsHolder) return;
   const Waypoint* p = waypointsHolder->at(previousWaypoint);
   const Waypoint* c = waypointsHolder->at(currentWaypoint);
   if (!p || !c) return;
