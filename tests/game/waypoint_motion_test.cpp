@@ -54,7 +54,7 @@ TEST(WaypointMotion, SmoothDampNeverPassesTheTarget) {
 TEST(WaypointMotion, SmoothLookAt2DTurnsAboutOwnZByTheShorterWay) {
   struct Case {
     const char* what;
-    game::Vec2 target;
+    td::Vec2 target;
     float smoothing;
     float turned;  // degrees about z
   };

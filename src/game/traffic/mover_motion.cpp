@@ -32,7 +32,7 @@ float unsigned_angle_degrees(Vec3 a, Vec3 b) {
   return std::acos(c) * td::kRadToDeg;
 }
 
-void smooth_look_at_2d(td::GameObject& object, Vec2 target, float smoothing, float dt) {
+void smooth_look_at_2d(td::GameObject& object, td::Vec2 target, float smoothing, float dt) {
   const Vec3 p = object.inverse_transform_point({target.x, target.y, 0});
   float a = std::atan2(p.y, p.x) * td::kRadToDeg;
   if (a < 0) a += 360;

@@ -2,16 +2,13 @@
 // The movement rules a waypoint mover uses, as free functions over plain values so that each
 // can be checked on its own.
 #include "platform/core/math.h"
+#include "platform/ui/vec2.h"
 
 namespace td {
 class GameObject;
 }
 
 namespace game {
-
-struct Vec2 {
-  float x = 0, y = 0;
-};
 
 // Critically damped approach of `position` to `target` over `smooth_time` seconds (at least
 // 0.0001), no speed limit; `velocity` carries over between calls. Never overshoots: a step that
@@ -24,7 +21,7 @@ float unsigned_angle_degrees(td::Vec3 a, td::Vec3 b);
 
 // Turns `object` about its own z axis toward the point (target x, y, 0), by the fraction
 // dt * smoothing (clamped to 0..1) of the angle it is off.
-void smooth_look_at_2d(td::GameObject& object, Vec2 target, float smoothing, float dt);
+void smooth_look_at_2d(td::GameObject& object, td::Vec2 target, float smoothing, float dt);
 
 // Turns the object's forward axis at `target`, world up kept up; no turn when it is on it.
 void look_at(td::GameObject& object, td::Vec3 target);

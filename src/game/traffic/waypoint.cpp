@@ -1,9 +1,11 @@
 #include "game/traffic/waypoint.h"
 
+#include "platform/ui/ui_fields.h"
+
 namespace game {
 
 void Waypoint::fields(td::Fields& f) {
-  f("color", color);
+  td::color_field(f, "color", color);
   f("radius", radius);
   f("iconName", iconName);
   f("delay", delay);

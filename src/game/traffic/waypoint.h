@@ -4,24 +4,14 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/ui/vec2.h"
 
 namespace game {
-
-// RGBA, each channel 0..1.
-struct PathColor {
-  float r = 0, g = 0, b = 0, a = 0;
-  void fields(td::Fields& f) {
-    f("r", r);
-    f("g", g);
-    f("b", b);
-    f("a", a);
-  }
-};
 
 class Waypoint : public td::Behaviour {
   TD_BEHAVIOUR(Waypoint)
  public:
-  PathColor color;
+  td::Color color{0, 0, 0, 0};
   float radius = 0.25f;  // m, marker sphere (drawing only)
   std::string iconName;
   float delay = 0;               // s of game time, >= 0: the mover waits this long on arrival

@@ -28,7 +28,8 @@ Vec3 WaypointMover::IgnorePositionByAxis(Vec3 p) const {
   return p;
 }
 
-void WaypointMover::SmoothLookAt2D(td::GameObject& target, Vec2 point, float smoothingValue) const {
+void WaypointMover::SmoothLookAt2D(td::GameObject& target, td::Vec2 point,
+                                   float smoothingValue) const {
   smooth_look_at_2d(target, point, smoothingValue,
                     static_cast<float>(engine().time().fixed_delta_time));
 }

@@ -75,7 +75,7 @@ class WaypointMover : public td::Behaviour {
   void Unpause() { suspended = false; }
   void ChangeWaypointMoverSpeed(float newSpeed) { initialMovementSpeed = newSpeed; }
   td::Vec3 IgnorePositionByAxis(td::Vec3 positionToUpdate) const;
-  void SmoothLookAt2D(td::GameObject& target, Vec2 targetPosition, float smoothingValue) const;
+  void SmoothLookAt2D(td::GameObject& target, td::Vec2 targetPosition, float smoothingValue) const;
 
   void start() override;
   void fixed_update() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_fields.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void WaypointsHolder::CreateWaypoint(td::Vec3 _position, const std::string& name
 }
 
 void WaypointsHolder::fields(td::Fields& f) {
-  f("color", color);
+  td::color_field(f, "color", color);
   f("waypoints", waypoints);
   f("colorizeWaypoints", colorizeWaypoints);
   f.on("Clean", this, &WaypointsHolder::Clean);

@@ -11,7 +11,7 @@ namespace game {
 class WaypointsHolder : public td::Behaviour {
   TD_BEHAVIOUR(WaypointsHolder)
  public:
-  PathColor color{0, 1, 0, 0.5f};
+  td::Color color{0, 1, 0, 0.5f};
   std::vector<td::Ref<Waypoint>> waypoints;
   bool colorizeWaypoints = true;
 
