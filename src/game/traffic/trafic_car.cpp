@@ -8,11 +8,11 @@ namespace game {
 
 namespace {
 constexpr double kResumeDelay = 5;  // s of game time after a car leaves the volume
-}
 
 bool gives_way_to(const td::GameObject& other) {
   return other.compare_tag("Player") || other.compare_tag("Car");
 }
+}  // namespace
 
 void TraficCar::start() {
   WPMover = get_component<WaypointMover>();

@@ -40,7 +40,4 @@ class TraficCar : public td::Behaviour {
   void set_driving(bool on);
 };
 
-// True for the tags a traffic car gives way to.
-bool gives_way_to(const td::GameObject& other);
-
 }  // namespace game
