@@ -4,6 +4,7 @@
 
 #include "game/traffic/population.h"
 #include "game/traffic/trafic_car.h"
+#include "game_play_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -289,3 +290,25 @@ TEST_F(PedestrianTest, OtherTagsAreIgnored) {
 
 }  // namespace
 }  // namespace traffic_test
+
+namespace gameplay_test {
+namespace {
+
+// The hit-sound index belongs to the run, not to a scene: a replayed level goes on from it.
+TEST_F(GamePlayTest, HitSoundIndexCarriesOverASceneReload) {
+  constexpr const char* kCar = "Levels/Level_2/L1_Traffic/L1_TrafficCar_1";
+  play(1);
+  run_to(0.1);
+  engine.find(kCar)->get_component<game::TraficCar>()->PlayNextHitSound();
+  play(1);
+  run_to(0.1);
+  engine.find(kCar)->get_component<game::TraficCar>()->PlayNextHitSound();
+  const auto sounds = trace.of("sound");
+  std::vector<std::string> clips;
+  for (const auto& e : sounds)
+    if (e["path"] == kCar) clips.push_back(e["clip"]);
+  EXPECT_EQ(clips, (std::vector<std::string>{"car_hit_1", "car_hit_2"}));
+}
+
+}  // namespace
+}  // namespace gameplay_test
