@@ -294,5 +294,20 @@ TEST_F(GarageTest, SelectLeadsToLevelSelection) {
   EXPECT_TRUE(panel_on(game::MainSript::kMainPanel));
 }
 
+// Every vehicle the garage offers is one the levels can set up.
+TEST_F(GarageTest, EveryGarageVehicleDrivesInTheLevels) {
+  const size_t count = open_garage().Vehicle.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (int level : {0, 4}) {
+      SCOPED_TRACE("vehicle " + std::to_string(i) + ", level " + std::to_string(level));
+      trace.events.clear();
+      play(level, static_cast<int>(i));
+      engine.run_for(0.5);
+      EXPECT_TRUE(vehicle().active_self());
+      EXPECT_EQ(trace.errors(), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace menu_test
