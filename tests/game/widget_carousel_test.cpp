@@ -119,17 +119,32 @@ TEST_F(CarouselTest, DraggingScrollsWithinLimitsAndChangesTheSelection) {
   EXPECT_FLOAT_EQ(get<td::RectTransform>("Canvas/Strip/Content").position.x, 100);
 }
 
-TEST_F(CarouselTest, LimitsTheWrongWayRoundAreASceneError) {
-  json scene = {{"objects",
-                 {{{"name", "S"},
-                   {"components",
-                    {{{"type", "ScrollView"}, {"fields", {{"min_x", 10}, {"max_x", -10}}}}}}}}}};
-  engine.scenes().add_text("Bad", scene.dump());
-  try {
-    engine.load_scene_now("Bad");
-    FAIL() << "loaded";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("max_x"), std::string::npos) << e.what();
+// Settings that would stall an animation or divide by nothing stop the scene from loading,
+// naming the field.
+TEST_F(CarouselTest, ImpossibleSettingsAreSceneErrors) {
+  struct Case {
+    const char* type;
+    json fields;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"ScrollView", {{"min_x", 10}, {"max_x", -10}}, "max_x"},
+      {"ScrollScaleController", {{"distanceThreshold", 0}}, "distanceThreshold"},
+      {"ScrollScaleController", {{"minScale", 1.2}, {"maxScale", 1}}, "minScale"},
+      {"Garage", {{"fillSpeed", 0}}, "fillSpeed"},
+      {"Garage", {{"VehiclePrice", {0, -5}}}, "VehiclePrice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + std::string(" ") + c.fields.dump());
+    json scene = {
+        {"objects", {{{"name", "S"}, {"components", {{{"type", c.type}, {"fields", c.fields}}}}}}}};
+    try {
+      load(scene.dump());
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("fields/") + c.named), std::string::npos)
+          << e.what();
+    }
   }
 }
 

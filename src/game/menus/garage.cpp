@@ -35,6 +35,10 @@ void Garage::fields(td::Fields& f) {
   f("newIndex", newIndex);
   f("specFillBars", specFillBars);
   f("fillSpeed", fillSpeed);
+  // A bar animation ends only when it advances.
+  if (!(fillSpeed > 0)) f.invalid("fillSpeed", "must be above 0");
+  for (int32_t p : VehiclePrice)
+    if (p < 0) f.invalid("VehiclePrice", "a price must not be below 0");
   f("Btn_Next", Btn_Next);
   f("Btn_Prev", Btn_Prev);
 

@@ -20,6 +20,8 @@ void ScrollScaleController::fields(td::Fields& f) {
   f("minScale", minScale);
   f("distanceThreshold", distanceThreshold);
   f("scaleSpeed", scaleSpeed);
+  if (!(distanceThreshold > 0)) f.invalid("distanceThreshold", "must be above 0");
+  if (!(minScale <= maxScale)) f.invalid("minScale", "must not be above maxScale");
   f.on("UpdateUI", this, &ScrollScaleController::UpdateUI);
 }
 
