@@ -80,17 +80,7 @@ TEST_F(MenuTest, HomeMarkerIsConsumedOnce) {
 }
 
 TEST_F(MenuTest, ChosenSchemeSurvivesARestart) {
-  struct Case {
-    const char* button;
-    Mode mode;
-    int32_t stored;
-  };
-  const Case cases[] = {
-      {"Tilt", Mode::tilt, 2},
-      {"Buttons", Mode::touch_buttons, 1},
-      {"Steering", Mode::steering_wheel, 0},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : game::test::kSchemeButtons) {
     SCOPED_TRACE(c.button);
     open_menu();
     open_panel(kSettingsPanel);

@@ -1,6 +1,5 @@
 #include "game/menus/level_selection.h"
 
-#include "game/ads/admob_ad_manager.h"
 #include "game/ads/remote_switches.h"
 #include "game/flow/level_checks.h"
 #include "game/flow/scene_names.h"
