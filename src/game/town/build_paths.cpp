@@ -13,6 +13,7 @@ constexpr float kWalkOffset = 1.2f;     // m outside a block's edge
 
 // Points from `a` to `b`, both included, no further apart than the spacing.
 void straight(std::vector<td::Vec3>& out, td::Vec3 a, td::Vec3 b) {
+  // Points lie within kMaxCoordinate of the origin: at most about 710 steps, well inside an int.
   const int steps = std::max(1, static_cast<int>(std::ceil(td::distance(a, b) / kWaypointSpacing)));
   for (int i = 0; i <= steps; ++i)
     out.push_back(td::lerp(a, b, static_cast<float>(i) / static_cast<float>(steps)));

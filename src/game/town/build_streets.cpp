@@ -56,6 +56,8 @@ void build_ground_and_roads(Build& b, json& into) {
     into.push_back(std::move(road));
 
     if (l.lamp_spacing <= 0) continue;
+    // The layout keeps spacings at 10 m or more and points within kMaxCoordinate: a few
+    // thousand lamps at most, well inside an int.
     const int lamps = static_cast<int>(std::floor(s.length / l.lamp_spacing));
     for (int i = 0; i < lamps; ++i) {
       const float t = l.lamp_spacing * (static_cast<float>(i) + 0.5f);
