@@ -85,9 +85,10 @@ TEST_F(ProfileTest, AvatarButtonsRememberTheNumberButThePreviewFollowsTheCarouse
   EXPECT_EQ(p.Prevawe_avatar->sprite, p.Avatars.at(2));
 
   // The choice outlives the editor for the rest of the run.
-  open_profile();
+  const std::string chosen = p.Avatars.at(2);
+  ProfileManger& again = open_profile();  // a new scene: `p` is gone
   frame();
-  EXPECT_EQ(find<ProfileManger>()->Prevawe_avatar->sprite, p.Avatars.at(2));
+  EXPECT_EQ(again.Prevawe_avatar->sprite, chosen);
 }
 
 }  // namespace
