@@ -1,6 +1,7 @@
 // The first scene: build index 0, or the start scene's survivors and then a named scene.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "app/scene_start.h"
 #include "app_test_support.h"
@@ -123,6 +124,33 @@ TEST_F(FirstScene, ASurvivorPointingAtADroppedObjectIsABadStartScene) {
   other.scenes().add_text("Road", R"({"objects": []})");
   EXPECT_THROW(load_first_scene(other, "Road"), td::SceneError);
   EXPECT_TRUE(other.roots().empty());
+}
+
+// From outside: a copy of the game's assets with one scene file damaged. A bad start scene ends
+// the run at once, naming the file and where in it; a bad later scene is logged when play
+// reaches it and play goes on.
+TEST(DamagedAssets, ABadStartSceneEndsTheRunAndALaterOneIsLogged) {
+  test::TempDir dir;
+  std::filesystem::copy(TD_ASSETS_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+  const std::string selfish = R"({"prefabs": {"Box": {"children": [{"prefab": "Box"}]}},
+                                  "objects": [{"prefab": "Box"}]})";
+  const std::string start = (dir / "assets/scenes/Start.json").string();
+  dir.write("assets/scenes/Start.json", selfish);
+  auto bad_start = test::run_towndrive({"--headless", "--assets", (dir / "assets").string(),
+                                        "--data-dir", (dir / "data").string(), "--until", "1"});
+  EXPECT_EQ(bad_start.exit_code, 1);
+  EXPECT_THAT(bad_start.err,
+              ::testing::HasSubstr(
+                  start + ": at /objects/0/children/0/prefab: prefab 'Box' contains itself"));
+
+  std::filesystem::copy_file(TD_ASSETS_DIR "/scenes/Start.json", start,
+                             std::filesystem::copy_options::overwrite_existing);
+  dir.write("assets/scenes/Splash_1.json", selfish);
+  auto bad_later = test::run_towndrive({"--headless", "--assets", (dir / "assets").string(),
+                                        "--data-dir", (dir / "data").string(), "--until", "8"});
+  EXPECT_EQ(bad_later.exit_code, 0) << bad_later.err;
+  EXPECT_THAT(bad_later.err, ::testing::HasSubstr("scene 'Splash_1' not loaded"));
+  EXPECT_THAT(bad_later.err, ::testing::HasSubstr("prefab 'Box' contains itself"));
 }
 
 }  // namespace
