@@ -73,50 +73,46 @@ const json* FieldReader::take(const char* name, std::string& path) {
   return &*it;
 }
 
+namespace {
+std::string read_bool(const json& j, bool& out) {
+  if (!j.is_boolean()) return std::string("expected true or false, found ") + json_type_name(j);
+  out = j.get<bool>();
+  return "";
+}
+std::string read_text(const json& j, std::string& out) {
+  if (!j.is_string()) return std::string("expected a string, found ") + json_type_name(j);
+  out = j.get<std::string>();
+  return "";
+}
+}  // namespace
+
+template <class T>
+void FieldReader::read(const char* name, T& v, std::string (*parse)(const json&, T&)) {
+  std::string p;
+  if (const json* j = take(name, p))
+    if (std::string bad = parse(*j, v); !bad.empty()) fail(p, bad);
+}
+
 void FieldReader::value(const char* name, int32_t& v) {
-  std::string p;
-  if (const json* j = take(name, p))
-    if (std::string bad = read_int32(*j, v); !bad.empty()) fail(p, bad);
+  read(name, v, read_int32);
 }
-
 void FieldReader::value(const char* name, float& v) {
-  std::string p;
-  if (const json* j = take(name, p))
-    if (std::string bad = read_float(*j, v); !bad.empty()) fail(p, bad);
+  read(name, v, read_float);
 }
-
 void FieldReader::value(const char* name, double& v) {
-  std::string p;
-  if (const json* j = take(name, p))
-    if (std::string bad = read_double(*j, v); !bad.empty()) fail(p, bad);
+  read(name, v, read_double);
 }
-
 void FieldReader::value(const char* name, bool& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!j->is_boolean()) fail(p, std::string("expected true or false, found ") + json_type_name(*j));
-  v = j->get<bool>();
+  read(name, v, read_bool);
 }
-
 void FieldReader::value(const char* name, std::string& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!j->is_string()) fail(p, std::string("expected a string, found ") + json_type_name(*j));
-  v = j->get<std::string>();
+  read(name, v, read_text);
 }
-
 void FieldReader::value(const char* name, Vec3& v) {
-  std::string p;
-  if (const json* j = take(name, p))
-    if (std::string bad = read_vec3(*j, v); !bad.empty()) fail(p, bad);
+  read(name, v, read_vec3);
 }
-
 void FieldReader::value(const char* name, Quat& v) {
-  std::string p;
-  if (const json* j = take(name, p))
-    if (std::string bad = read_rotation(*j, v); !bad.empty()) fail(p, bad);
+  read(name, v, read_rotation);
 }
 
 void FieldReader::value(const char* name, Arg& v) {

@@ -73,6 +73,9 @@ class FieldReader final : public Fields {
   [[noreturn]] void fail(const std::string& path, const std::string& what) const;
   void check_unknown(const Frame& f) const;
   bool read_ref(const char* name, PendingRef& ref);
+  // Reads `name` with `parse` when present; its complaint becomes an error at the value's path.
+  template <class T>
+  void read(const char* name, T& v, std::string (*parse)(const nlohmann::json&, T&));
 
   std::vector<Frame> stack_;
   std::string last_path_;  // of the value read last, for invalid()
