@@ -3,6 +3,7 @@
 #ifdef TD_HAVE_WINDOW
 #include "app/window/window_run.h"
 #endif
+#include "game/driving/autopilot.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
 #include "platform/anim/anim_components.h"
@@ -91,7 +92,11 @@ Outcome set_indicator(td::Engine& engine, Indicator state) {
 
 Outcome set_autopilot(td::Engine& engine, bool on) {
   return on_player_car(engine, [&](td::CarController& car) {
-    // The level gives its demo route to a computer driver on the player car.
+    if (auto* pilot = car.get_component<game::Autopilot>()) {
+      pilot->set_enabled(on);
+      return Outcome::done();
+    }
+    // A car without one: its own computer driver, if it has one.
     auto* driver = car.get_component<td::AICarController>();
     if (!driver)
       return Outcome::unavailable("'" + car.game_object().path() +
