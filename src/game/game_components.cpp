@@ -19,6 +19,11 @@
 #include "game/menus/scroll_scale_controller.h"
 #include "game/menus/slider_fill_bar.h"
 #include "game/menus/ui_drag_area.h"
+#include "game/traffic/car_progress.h"
+#include "game/traffic/population.h"
+#include "game/traffic/race_manager.h"
+#include "game/traffic/trafic_car.h"
+#include "game/traffic/waypoint_mover.h"
 #include "platform/core/registry.h"
 
 namespace game {
@@ -44,6 +49,14 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<ScrollScaleController>();
   registry.add<ImageSwitcher>();
   registry.add<SliderFillBar>();
+  // Traffic and racing.
+  registry.add<Waypoint>();
+  registry.add<WaypointsHolder>();
+  registry.add<WaypointMover>();
+  registry.add<TraficCar>();
+  registry.add<Population>();
+  registry.add<CarProgress>();
+  registry.add<RaceManager>();
 }
 
 }  // namespace game
