@@ -37,8 +37,10 @@ TEST_F(AutopilotSwitch, ALevelWithoutARouteSaysSoOnceAndLeavesTheCar) {
 TEST_F(AutopilotSwitch, WithoutARouteTheCarsOwnDriverTakesItsRoute) {
   play(1);
   level_root().find_child("DemoRoute")->set_name("Unused");
-  auto* own = vehicle().add_component<td::AICarController>();
+  auto* own = vehicle().get_component<td::AICarController>();
+  if (!own) own = vehicle().add_component<td::AICarController>();
   own->set_enabled(false);
+  own->settings.waypoints.clear();
   const td::Vec3 start_at = start().position();
   own->settings.points = {start_at, start().transform_point({0, 0, 100})};
   own->settings.loop = false;

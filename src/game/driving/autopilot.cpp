@@ -40,6 +40,15 @@ bool shown(const std::vector<td::Ref<td::GameObject>>& list, int i) {
   td::GameObject* o = entry(list, i);
   return o && o->active_self();
 }
+// The driver's own route, when it belongs to the level being played: points, or waypoints
+// of which one at least is up (another level's waypoints are hidden with it).
+bool has_own_route(const td::AICarController& driver) {
+  const td::AIDriverSettings& s = driver.settings;
+  return !s.points.empty() ||
+         std::any_of(s.waypoints.begin(), s.waypoints.end(), [](const td::Ref<td::GameObject>& w) {
+           return w && w->active_in_hierarchy();
+         });
+}
 bool flag(const std::vector<bool>& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)];
 }
@@ -83,7 +92,7 @@ void Autopilot::on_enable() {
     mode_ = Mode::route;
     return;
   }
-  if (driver && (!driver->settings.points.empty() || !driver->settings.waypoints.empty())) {
+  if (driver && has_own_route(*driver)) {
     driver->set_enabled(true);  // the level gave the car's own driver its route
     mode_ = Mode::ownRoute;
     return;
