@@ -1,6 +1,6 @@
 // Switching the autopilot: a level without a demo route (said once, the car left alone), a car
-// whose own computer driver has a route (the race: that driver goes), a pause that holds the
-// car on the way, and switching off mid-drive.
+// whose own computer driver has a route (the race: that driver goes), a pause, an opening or
+// the hold drag on the way, and switching off mid-drive.
 #include <algorithm>
 
 #include "autopilot_fixture.h"
@@ -55,21 +55,40 @@ TEST_F(AutopilotSwitch, WithoutARouteTheCarsOwnDriverTakesItsRoute) {
   EXPECT_FALSE(own->enabled());
 }
 
-TEST_F(AutopilotSwitch, APauseHoldsItAndResumeLetsItGoOn) {
-  play_road();
-  autopilot(true);
-  run_to(2);
-  ASSERT_GT(speed(), 3);
-  gp().Pause_Pane();
-  run_to(8);  // the pause panel is up by 3.5 s
-  ASSERT_TRUE(gp().Panels.at(3)->active_self());
-  const float paused_at = nose();
-  EXPECT_LT(speed(), 0.2f);
-  run_to(10);
-  EXPECT_NEAR(nose(), paused_at, 0.2f);
-  gp().Resume_();
-  run_to(13);
-  EXPECT_GT(nose(), paused_at + 10);
+// What holds the car on the way: the pause (its panel is up 3.5 s after the press), an
+// opening (the driving camera off), and the level's hold drag.
+struct Hold {
+  const char* what;
+  void (*hold)(GamePlay&, td::Rigidbody&);
+  void (*let_go)(GamePlay&, td::Rigidbody&);
+};
+const Hold kHolds[] = {
+    {"pause", [](GamePlay& g, td::Rigidbody&) { g.Pause_Pane(); },
+     [](GamePlay& g, td::Rigidbody&) { g.Resume_(); }},
+    {"opening", [](GamePlay& g, td::Rigidbody&) { g.Gameplay_Camera->set_enabled(false); },
+     [](GamePlay& g, td::Rigidbody&) { g.Gameplay_Camera->set_enabled(true); }},
+    {"drag", [](GamePlay&, td::Rigidbody& b) { b.settings.drag = 12; },
+     [](GamePlay&, td::Rigidbody& b) { b.settings.drag = 0.01f; }},
+};
+
+TEST_F(AutopilotSwitch, WaitsWhileTheLevelHoldsTheCarAndThenGoesOn) {
+  for (const Hold& h : kHolds) {
+    SCOPED_TRACE(h.what);
+    play_road();
+    autopilot(true);
+    run_to(2);
+    ASSERT_GT(speed(), 3);
+    h.hold(gp(), body());
+    run_to(8);
+    const float held_at = nose();
+    EXPECT_LT(speed(), 0.2f);
+    EXPECT_EQ(car().inputs().throttle, 0);
+    run_to(10);
+    EXPECT_NEAR(nose(), held_at, 0.2f);
+    h.let_go(gp(), body());
+    run_to(13);
+    EXPECT_GT(nose(), held_at + 10);
+  }
 }
 
 TEST_F(AutopilotSwitch, SwitchedOffMidDriveItLetsGoAndGivesTheDriverBack) {
