@@ -32,9 +32,9 @@ TEST_F(GamePlayTest, StoredChoicePicksModeAndPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? "stored " + std::to_string(*c.stored) : "nothing stored");
     if (c.stored) store().set_int(game::prefs::kControlImg, *c.stored);
-    td::set_mobile_control_mode(c.mode == Mode::tilt ? Mode::steering_wheel : Mode::tilt);
+    td::set_mobile_control_mode(engine, c.mode == Mode::tilt ? Mode::steering_wheel : Mode::tilt);
     play(4);
-    EXPECT_EQ(td::mobile_control_mode(), c.mode);
+    EXPECT_EQ(td::mobile_control_mode(engine), c.mode);
     expect_highlighted(gp(), c.picture);
   }
 }
@@ -57,13 +57,13 @@ TEST_F(GamePlayTest, SchemeButtonsSetModeStoreAndHighlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(press(std::string("Canvas/Pause_Panel/") + c.button));
-    EXPECT_EQ(td::mobile_control_mode(), c.mode);
+    EXPECT_EQ(td::mobile_control_mode(engine), c.mode);
     EXPECT_EQ(store().get_int(game::prefs::kControlImg, -1), c.stored);
     expect_highlighted(gp(), c.stored);
   }
   gp().Tilt();
   engine.load_scene_now("Main");
-  EXPECT_EQ(td::mobile_control_mode(), Mode::tilt);
+  EXPECT_EQ(td::mobile_control_mode(engine), Mode::tilt);
 }
 
 TEST_F(GamePlayTest, BrakeAndDragControls) {

@@ -39,8 +39,8 @@ class GamePlayErrorTest : public GamePlayTest {
     engine.scenes().add_text("ShortLists", kShortLists);
   }
   void play_scene(const char* scene, int level, int vehicle) {
-    game::LevelSelection::LevelNo = level;
-    game::Garage::_index = vehicle;
+    game::LevelSelection::LevelNo(engine) = level;
+    game::Garage::_index(engine) = vehicle;
     engine.load_scene_now(scene);
     level_start = engine.time().time;
   }
@@ -92,7 +92,7 @@ TEST_F(GamePlayErrorTest, OutOfRangeStopsTheStepWithANamedError) {
     trace.events.clear();
     store().set_int(game::prefs::kControlImg, c.control_img.value_or(0));
     play_scene(c.scene, c.level, c.vehicle);
-    ASSERT_TRUE(GamePlay::Instance);
+    ASSERT_TRUE(GamePlay::Instance(engine));
     if (c.handler) call(c.handler);
     run_to(c.run);
 
@@ -115,9 +115,9 @@ TEST_F(GamePlayErrorTest, UnsetReferenceIsNamed) {
 
 // Without the start scene's ad manager the set-up stops at its banner request, and says so.
 TEST_F(GamePlayErrorTest, MissingAdManagerIsNamed) {
-  engine.destroy(&game::AdmobAdManager::instance->game_object());
+  engine.destroy(&game::AdmobAdManager::instance(engine)->game_object());
   engine.frame(1.0 / 60);
-  ASSERT_FALSE(game::AdmobAdManager::instance);
+  ASSERT_FALSE(game::AdmobAdManager::instance(engine));
   play(6);
   auto errors = trace.errors();
   ASSERT_EQ(errors.size(), 1u);

@@ -97,26 +97,26 @@ TEST_F(GamePlayTest, ChanceLabelShowsASpaceAndTheChancesLeft) {
 
 TEST_F(GamePlayTest, InstanceFollowsTheLiveController) {
   play(1);
-  td::Ref<GamePlay> first = GamePlay::Instance;
+  td::Ref<GamePlay> first = GamePlay::Instance(engine);
   ASSERT_TRUE(first);
   EXPECT_EQ(&first->game_object(), engine.find("GamePlay"));
 
   play(1);  // a replay's reload
-  ASSERT_TRUE(GamePlay::Instance);
+  ASSERT_TRUE(GamePlay::Instance(engine));
   EXPECT_FALSE(first);  // the old one is gone, and Instance did not stay with it
   EXPECT_EQ(&gp().game_object(), engine.find("GamePlay"));
 
   engine.load_scene_now("Main");
-  EXPECT_FALSE(GamePlay::Instance);
+  EXPECT_FALSE(GamePlay::Instance(engine));
 }
 
 // A second controller in the same scene leaves Instance with the first.
 TEST_F(GamePlayTest, SecondControllerInTheSceneDoesNotTakeInstance) {
   play(6);
-  GamePlay* first = GamePlay::Instance.get();
+  GamePlay* first = GamePlay::Instance(engine).get();
   td::GameObject* copy = engine.instantiate(first->game_object());
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(GamePlay::Instance.get(), first);
+  EXPECT_EQ(GamePlay::Instance(engine).get(), first);
   EXPECT_NE(copy->get_component<GamePlay>(), first);
 }
 

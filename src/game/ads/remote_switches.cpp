@@ -4,9 +4,9 @@
 
 namespace game::remote_switch {
 
-bool on(int32_t index) {
+bool on(td::Engine& engine, int32_t index) {
   // at(): a list too short for the index is a scene fault that ends the caller's step.
-  return AdmobAdManager::instance->_BoleanValues.at(static_cast<size_t>(index)).value;
+  return AdmobAdManager::instance(engine)->_BoleanValues.at(static_cast<size_t>(index)).value;
 }
 
 }  // namespace game::remote_switch

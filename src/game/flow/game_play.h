@@ -34,7 +34,7 @@ class GamePlay : public td::Behaviour {
   TD_BEHAVIOUR(GamePlay)
  public:
   // The live controller; a handle, so it never points at the controller of an unloaded scene.
-  static inline td::Ref<GamePlay> Instance;
+  static td::Ref<GamePlay>& Instance(td::Engine& engine);
 
   std::vector<td::Ref<game::Player>> playerscript;  // one per vehicle, in the order of Player
   std::vector<td::Ref<td::GameObject>> Pos_others;
@@ -148,10 +148,10 @@ class GamePlay : public td::Behaviour {
   void chase(float distance, float height) const;
 
   // The ad manager of the start scene; its absence is named like any unset field.
-  static AdmobAdManager& ads();
+  AdmobAdManager& ads();
   // Asks for an interstitial when remote switch `index` is on.
-  static void interstitial_if(int32_t index);
-  static void bottom_left_banner_if_allowed();
+  void interstitial_if(int32_t index);
+  void bottom_left_banner_if_allowed();
   // Loads a scene on the way out of the level, with the sound back on.
   void leave_to(std::string_view scene);
   void leave_to(int build_index);

@@ -20,11 +20,11 @@ int32_t stored_scheme(td::Engine& engine) {
 void GamePlay::cntrol_On_Ad() {
   const int32_t c = stored_scheme(engine());
   if (c == 0) {
-    td::set_mobile_control_mode(Mode::steering_wheel);
+    td::set_mobile_control_mode(engine(), Mode::steering_wheel);
   } else if (c == 1) {
-    td::set_mobile_control_mode(Mode::touch_buttons);
+    td::set_mobile_control_mode(engine(), Mode::touch_buttons);
   } else {
-    td::set_mobile_control_mode(Mode::tilt);
+    td::set_mobile_control_mode(engine(), Mode::tilt);
   }
 }
 
@@ -45,19 +45,19 @@ void GamePlay::controller_Chek() {
 }
 
 void GamePlay::Sterring() {
-  td::set_mobile_control_mode(Mode::steering_wheel);
+  td::set_mobile_control_mode(engine(), Mode::steering_wheel);
   prefs::control_img().set(td::store(engine()), 0);
   controller_Chek();
 }
 
 void GamePlay::Button() {
-  td::set_mobile_control_mode(Mode::touch_buttons);
+  td::set_mobile_control_mode(engine(), Mode::touch_buttons);
   prefs::control_img().set(td::store(engine()), 1);
   controller_Chek();
 }
 
 void GamePlay::Tilt() {
-  td::set_mobile_control_mode(Mode::tilt);
+  td::set_mobile_control_mode(engine(), Mode::tilt);
   prefs::control_img().set(td::store(engine()), 2);
   controller_Chek();
 }

@@ -28,8 +28,8 @@ void GamePlay::NExt() {
   engine().set_time_scale(1);
   panel(kLoadingPanel).set_active(true);
   const auto levels = static_cast<int64_t>(Levels_Game.size());
-  if (LevelSelection::LevelNo < levels - 1) {
-    ++LevelSelection::LevelNo;
+  if (LevelSelection::LevelNo(engine()) < levels - 1) {
+    ++LevelSelection::LevelNo(engine());
     start(Delay_Next());
   } else {
     // After the last level: straight home, with no advert.

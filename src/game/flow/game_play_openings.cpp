@@ -14,7 +14,7 @@ namespace game {
 // Each opening ends by itself when its skip window closes; a skip before that has already
 // made the same switches, so running them again changes nothing.
 td::Seq GamePlay::DelaY_Anim_Start() {
-  switch (LevelSelection::LevelNo) {
+  switch (LevelSelection::LevelNo(engine())) {
     case 0:
       co_await td::wait(4);
       skip_button(0).set_active(true);
@@ -135,7 +135,7 @@ td::Seq GamePlay::Delay_Rewarded() {
   panel(kLoadingPanel).set_active(true);
   co_await td::wait(2);
   AdmobAdManager& manager = ads();
-  if (remote_switch::on(remote_switch::kRewardedVideo)) manager.ShowRewardedVideoAd();
+  if (remote_switch::on(engine(), remote_switch::kRewardedVideo)) manager.ShowRewardedVideoAd();
   co_await td::wait(3);
   panel(kLoadingPanel).set_active(false);
 }
@@ -157,14 +157,14 @@ td::Seq GamePlay::Delay_l7_pick() {
   selected_vehicle().set_position(spot.position());
   selected_vehicle().set_rotation(spot.rotation());
   co_await td::wait(0.1);
-  checks::get(Instance, "Instance").selected_vehicle().set_active(true);
+  checks::get(Instance(engine()), "Instance").selected_vehicle().set_active(true);
   co_await td::wait(1);
   panel(kPickUpPanel).set_active(false);
   enable_camera(false);
   show_ui(false);
   // Looked up at each step: nothing held across a wait.
   auto player = [this]() -> game::Player& {
-    return checks::get(playerscript, Garage::_index, "playerscript");
+    return checks::get(playerscript, Garage::_index(engine()), "playerscript");
   };
   checks::get(player().L7_Anim_pick, "L7_Anim_pick").set_active(true);
   co_await td::wait(19);

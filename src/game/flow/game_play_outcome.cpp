@@ -16,22 +16,22 @@ namespace game {
 namespace sw = remote_switch;
 
 AdmobAdManager& GamePlay::ads() {
-  return checks::get(AdmobAdManager::instance, "AdmobAdManager::instance");
+  return checks::get(AdmobAdManager::instance(engine()), "AdmobAdManager::instance");
 }
 
 void GamePlay::interstitial_if(int32_t index) {
   AdmobAdManager& manager = ads();
-  if (sw::on(index)) manager.ShowAdmobInterstitialAd();
+  if (sw::on(engine(), index)) manager.ShowAdmobInterstitialAd();
 }
 
 void GamePlay::bottom_left_banner_if_allowed() {
   AdmobAdManager& manager = ads();
-  if (sw::on(sw::kBottomLeftRectangle)) manager.ShowAdMobRectangleBannerBottomLeft();
+  if (sw::on(engine(), sw::kBottomLeftRectangle)) manager.ShowAdMobRectangleBannerBottomLeft();
 }
 
 // Callers may end a level more than once; every call runs all of its steps.
 void GamePlay::Game_Fail() {
-  checks::get(Levels_Game, LevelSelection::LevelNo, "Levels_Game").set_active(false);
+  checks::get(Levels_Game, LevelSelection::LevelNo(engine()), "Levels_Game").set_active(false);
   dat(kPlayTime).set_active(false);
   panel(kLoadingPanel).set_active(true);
   set_drag(kHoldDrag);
@@ -49,7 +49,7 @@ td::Seq GamePlay::Delay_Fail() {
 
 // Completion leaves the level's objects up and pays on every call.
 void GamePlay::Game_Completed() {
-  const int32_t level = LevelSelection::LevelNo;
+  const int32_t level = LevelSelection::LevelNo(engine());
   if (level == 5 || level == 2) checks::get(Celebration_sound, "Celebration_sound").play();
   dat(kPlayTime).set_active(false);
   panel(kLoadingPanel).set_active(true);
@@ -74,7 +74,7 @@ td::Seq GamePlay::Delay_Complete() {
 // sound is muted.
 void GamePlay::Pause_Pane() {
   td::audio(engine()).set_listener_volume(0);
-  PlayerHealthTimer::timerActive = false;
+  PlayerHealthTimer::timerActive(engine()) = false;
   dat(kPlayTime).set_active(false);
   set_drag(kHoldDrag);
   panel(kLoadingPanel).set_active(true);
@@ -92,7 +92,7 @@ td::Seq GamePlay::Delay_Pause() {
 
 void GamePlay::Resume_() {
   td::audio(engine()).set_listener_volume(1);
-  if (LevelSelection::LevelNo == 5) PlayerHealthTimer::timerActive = true;
+  if (LevelSelection::LevelNo(engine()) == 5) PlayerHealthTimer::timerActive(engine()) = true;
   dat(kPlayTime).set_active(true);
   set_drag(kDriveDrag);
   panel(kPausePanel).set_active(false);

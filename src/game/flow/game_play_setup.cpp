@@ -72,17 +72,22 @@ void GamePlay::fields(td::Fields& f) {
   f.on("ShowInterstitial_Replay", this, &GamePlay::ShowInterstitial_Replay);
 }
 
+td::Ref<GamePlay>& GamePlay::Instance(td::Engine& engine) {
+  return game_state(engine).game_play;
+}
+
 void GamePlay::awake() {
   // A reload's controller takes over once the old one is gone; a second controller in the
   // same scene does not.
-  if (!Instance) Instance = this;
+  td::Ref<GamePlay>& live = Instance(engine());
+  if (!live) live = this;
 }
 
 void GamePlay::on_enable() {
   if (set_up_done_) return;
   set_up_done_ = true;  // once, even when a step below fails
 
-  const int32_t level = LevelSelection::LevelNo;
+  const int32_t level = LevelSelection::LevelNo(engine());
   checks::get(Levels_Game, level, "Levels_Game").set_active(true);
   const td::GameObject& start_point = checks::get(Pos_Start, level, "Pos_Start");
   td::GameObject& vehicle = selected_vehicle();
@@ -99,7 +104,7 @@ void GamePlay::set_up_level(int32_t level) {
   switch (level) {
     case 0:
       chase(12.17f, 3);
-      checks::get(Level_1ANIM_Cars, Garage::_index, "Level_1ANIM_Cars").set_active(true);
+      checks::get(Level_1ANIM_Cars, Garage::_index(engine()), "Level_1ANIM_Cars").set_active(true);
       start(DelaY_Anim_Start());
       break;
     case 1:
@@ -173,7 +178,7 @@ td::GameObject& GamePlay::skip_button(int i) const {
   return checks::get(BTN_SKIP, i, "BTN_SKIP");
 }
 td::GameObject& GamePlay::selected_vehicle() const {
-  return checks::get(Player, Garage::_index, "Player");
+  return checks::get(Player, Garage::_index(engine()), "Player");
 }
 
 td::CarController& GamePlay::selected_car() const {
