@@ -18,35 +18,52 @@ constexpr int kNotReady = 1;
 
 const char* format_name(Format f) {
   switch (f) {
-    case Format::banner: return "banner";
-    case Format::interstitial: return "interstitial";
-    case Format::app_open: return "app_open";
-    case Format::rewarded: return "rewarded";
-    case Format::rewarded_interstitial: return "rewarded_interstitial";
+    case Format::banner:
+      return "banner";
+    case Format::interstitial:
+      return "interstitial";
+    case Format::app_open:
+      return "app_open";
+    case Format::rewarded:
+      return "rewarded";
+    case Format::rewarded_interstitial:
+      return "rewarded_interstitial";
   }
   return "banner";
 }
 
 const char* test_unit(Format f) {
   switch (f) {
-    case Format::banner: return "td-test/banner";
-    case Format::interstitial: return "td-test/interstitial";
-    case Format::app_open: return "td-test/app-open";
-    case Format::rewarded: return "td-test/rewarded";
-    case Format::rewarded_interstitial: return "td-test/rewarded-interstitial";
+    case Format::banner:
+      return "td-test/banner";
+    case Format::interstitial:
+      return "td-test/interstitial";
+    case Format::app_open:
+      return "td-test/app-open";
+    case Format::rewarded:
+      return "td-test/rewarded";
+    case Format::rewarded_interstitial:
+      return "td-test/rewarded-interstitial";
   }
   return "td-test/banner";
 }
 
 const char* position_name(Position p) {
   switch (p) {
-    case Position::top: return "top";
-    case Position::bottom: return "bottom";
-    case Position::top_left: return "top_left";
-    case Position::top_right: return "top_right";
-    case Position::bottom_left: return "bottom_left";
-    case Position::bottom_right: return "bottom_right";
-    case Position::center: return "center";
+    case Position::top:
+      return "top";
+    case Position::bottom:
+      return "bottom";
+    case Position::top_left:
+      return "top_left";
+    case Position::top_right:
+      return "top_right";
+    case Position::bottom_left:
+      return "bottom_left";
+    case Position::bottom_right:
+      return "bottom_right";
+    case Position::center:
+      return "center";
   }
   return "center";
 }
@@ -73,7 +90,8 @@ bool Network::fills() {
   return std::uniform_real_distribution<double>(0, 1)(rng_) < settings_.fill_rate;
 }
 
-void Network::note(Format format, const std::string& unit, const char* event, nlohmann::json extra) {
+void Network::note(Format format, const std::string& unit, const char* event,
+                   nlohmann::json extra) {
   extra["ev"] = "adnet";
   extra["format"] = format_name(format);
   extra["unit"] = unit;
@@ -96,7 +114,8 @@ void Network::request_consent_info_update(bool /*under_age_of_consent*/, ErrorDo
       return;
     }
     consent_needed_ = settings_.consent_required && consent_status() == kUnknown;
-    engine_.trace({{"ev", "adnet"}, {"event", "consent_updated"}, {"form_needed", consent_needed_}});
+    engine_.trace(
+        {{"ev", "adnet"}, {"event", "consent_updated"}, {"form_needed", consent_needed_}});
     if (done) done(nullptr);
   });
 }
@@ -109,8 +128,9 @@ void Network::load_and_show_consent_form_if_required(ErrorDone dismissed) {
     return;
   }
   engine_.trace({{"ev", "adnet"}, {"event", "consent_form_shown"}});
-  cover_ = Cover{.until = engine_.time().real_time + settings_.form_seconds,
-                 .form_dismissed = std::move(dismissed)};
+  cover_.emplace();
+  cover_->until = engine_.time().real_time + settings_.form_seconds;
+  cover_->form_dismissed = std::move(dismissed);
   engine_.suspend();
 }
 
@@ -141,9 +161,10 @@ void Network::load(Format format, const std::string& unit, const AdRequest& /*re
       return;
     }
     AdHandle ad{next_id_++};
-    adverts_[ad.id] = Advert{format, unit};
+    adverts_[ad.id] = Advert{format, unit, false, {}};
     note(format, unit, "loaded", {{"ad", ad.id}});
-    if (done) done(ad, nullptr, "simulated network, unit " + unit + ", advert " + std::to_string(ad.id));
+    if (done)
+      done(ad, nullptr, "simulated network, unit " + unit + ", advert " + std::to_string(ad.id));
   });
 }
 
@@ -161,7 +182,8 @@ void Network::show(AdHandle ad, std::function<void(const Reward&)> on_reward) {
   if (it == adverts_.end()) return;
   Advert& a = it->second;
   if (!can_show(ad) || settings_.fail_to_open) {
-    AdError e = settings_.fail_to_open ? AdError{kNotReady, "The advert failed to open (simulated)."}
+    AdError e = settings_.fail_to_open
+                    ? AdError{kNotReady, "The advert failed to open (simulated)."}
                 : a.used ? AdError{kNotReady, "The advert has already been shown."}
                          : AdError{kNotReady, "Another full-screen advert is showing."};
     note(a.format, a.unit, "failed_to_open", {{"error", e.message}});
@@ -175,10 +197,11 @@ void Network::show(AdHandle ad, std::function<void(const Reward&)> on_reward) {
   a.used = true;
   const bool rewarded = a.format == Format::rewarded || a.format == Format::rewarded_interstitial;
   const bool to_end = !rewarded || settings_.watch_to_end;
-  cover_ = Cover{.ad = ad,
-                 .until = engine_.time().real_time + settings_.show_seconds * (to_end ? 1 : 0.5),
-                 .rewarded_to_end = rewarded && to_end,
-                 .on_reward = std::move(on_reward)};
+  cover_.emplace();
+  cover_->ad = ad;
+  cover_->until = engine_.time().real_time + settings_.show_seconds * (to_end ? 1 : 0.5);
+  cover_->rewarded_to_end = rewarded && to_end;
+  cover_->on_reward = std::move(on_reward);
   // Copies: a handler may destroy the advert.
   FullScreenEvents ev = a.events;
   Format format = a.format;
@@ -285,7 +308,9 @@ void Network::destroy_banner(BannerHandle banner) {
 
 OnScreen Network::banner_view(const Banner& b) const {
   OnScreen v{Format::banner, b.unit, b.position, b.size.width, b.size.height};
-  auto height_for = [](int w) { return std::clamp(static_cast<int>(std::lround(w / 6.4)), 50, 90); };
+  auto height_for = [](int w) {
+    return std::clamp(static_cast<int>(std::lround(w / 6.4)), 50, 90);
+  };
   if (b.size.kind == BannerSize::Kind::adaptive) {
     v.width = b.size.width > 0 ? std::min(b.size.width, screen_w_) : screen_w_;
     v.height = height_for(v.width);
@@ -320,8 +345,9 @@ void Network::frame_begin() {
                                      [&](const Timer& t) { return t.at > now + 1e-9; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
   timers_.erase(split, timers_.end());
-  std::sort(due.begin(), due.end(),
-            [](const Timer& a, const Timer& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  });
   for (auto& t : due) t.fn();
 }
 

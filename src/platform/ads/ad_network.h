@@ -25,7 +25,8 @@ struct FullScreenEvents {
 };
 
 // Loaded: the advert and the network's response description. Failed: no advert and the error.
-using LoadDone = std::function<void(AdHandle ad, const AdError* error, const std::string& response)>;
+using LoadDone =
+    std::function<void(AdHandle ad, const AdError* error, const std::string& response)>;
 using ErrorDone = std::function<void(const AdError* error)>;
 
 // One thing the network draws on screen.

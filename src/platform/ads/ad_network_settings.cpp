@@ -75,8 +75,8 @@ void apply(NetworkSettings& s, const std::map<std::string, std::string>& items,
   for (const auto& [key, value] : items) {
     auto it = setters().find(key);
     if (it == setters().end())
-      throw SettingsError(origin + ": unknown ad network setting '" + key + "' (known: " +
-                          known_keys() + ")");
+      throw SettingsError(origin + ": unknown ad network setting '" + key +
+                          "' (known: " + known_keys() + ")");
     try {
       it->second(s, value);
     } catch (const Bad& e) {

@@ -10,21 +10,21 @@
 namespace td::ads {
 
 struct NetworkSettings {
-  double fill_rate = 1.0;        // share of loads that fill, 0..1
-  double latency = 0.5;          // real seconds from a load to its answer, 0..60
-  double show_seconds = 3.0;     // real seconds a full-screen advert stays up, 0.1..600
-  bool watch_to_end = true;      // rewarded formats: watched to the end (else closed at half time)
-  bool fail_to_open = false;     // every show fails to open
-  bool clicks = false;           // the player clicks every full-screen advert
-  bool consent_required = false; // the consent form shows on the first run
-  bool consent_accept = true;    // what the player answers on the form
-  bool consent_error = false;    // the consent-info update fails
-  double form_seconds = 1.0;     // real seconds the consent form stays up, 0..600
-  int64_t paid_micros = 25000;   // value of each paid impression, micro-units, 0..1e12
-  std::string currency = "USD";  // ISO code of the paid value
+  double fill_rate = 1.0;         // share of loads that fill, 0..1
+  double latency = 0.5;           // real seconds from a load to its answer, 0..60
+  double show_seconds = 3.0;      // real seconds a full-screen advert stays up, 0.1..600
+  bool watch_to_end = true;       // rewarded formats: watched to the end (else closed at half time)
+  bool fail_to_open = false;      // every show fails to open
+  bool clicks = false;            // the player clicks every full-screen advert
+  bool consent_required = false;  // the consent form shows on the first run
+  bool consent_accept = true;     // what the player answers on the form
+  bool consent_error = false;     // the consent-info update fails
+  double form_seconds = 1.0;      // real seconds the consent form stays up, 0..600
+  int64_t paid_micros = 25000;    // value of each paid impression, micro-units, 0..1e12
+  std::string currency = "USD";   // ISO code of the paid value
   std::string reward_type = "coins";
-  double reward_amount = 1;      // 0..1e6
-  uint64_t seed = 1;             // draws of fill_rate
+  double reward_amount = 1;  // 0..1e6
+  uint64_t seed = 1;         // draws of fill_rate
 };
 
 struct SettingsError : std::runtime_error {

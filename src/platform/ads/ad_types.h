@@ -18,8 +18,8 @@ const char* test_unit(Format f);
 struct BannerSize {
   enum class Kind { fixed, adaptive, smart };
   Kind kind = Kind::fixed;
-  int width = 320;   // dp, 1..4096
-  int height = 50;   // dp, 1..4096; adaptive and smart: worked out from the width
+  int width = 320;  // dp, 1..4096
+  int height = 50;  // dp, 1..4096; adaptive and smart: worked out from the width
   static BannerSize standard() { return {Kind::fixed, 320, 50}; }
   static BannerSize medium_rectangle() { return {Kind::fixed, 300, 250}; }
   // Anchored adaptive banner for the current orientation; width <= 0: the full screen width.
