@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/store/store_service.h"
 
@@ -48,6 +49,12 @@ const char* test_unit(Format f) {
   return "td-test/banner";
 }
 
+std::string amount_text(double amount) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", amount);
+  return buf;
+}
+
 const char* position_name(Position p) {
   switch (p) {
     case Position::top:
@@ -73,6 +80,7 @@ Network::Network(Engine& engine) : engine_(engine), rng_(settings_.seed) {}
 void Network::configure(const NetworkSettings& s) {
   settings_ = s;
   rng_.seed(s.seed);
+  in_service_ = true;
 }
 
 void Network::set_screen_size(int width, int height) {
@@ -106,6 +114,7 @@ int Network::consent_status() const {
 }
 
 void Network::request_consent_info_update(bool /*under_age_of_consent*/, ErrorDone done) {
+  if (!in_service_) return;
   after(0, [this, done = std::move(done)] {
     if (settings_.consent_error) {
       AdError e{2, "Consent information could not be updated (simulated error)"};
@@ -152,6 +161,7 @@ void Network::initialize(std::function<void()> done) {
 
 void Network::load(Format format, const std::string& unit, const AdRequest& /*request*/,
                    LoadDone done) {
+  if (!in_service_) return;
   note(format, unit, "load");
   after(settings_.latency, [this, format, unit, done = std::move(done)] {
     if (!fills()) {
@@ -272,7 +282,7 @@ void Network::load_banner(BannerHandle banner, const AdRequest& /*request*/,
                           std::function<void()> loaded,
                           std::function<void(const AdError&)> failed) {
   auto it = banners_.find(banner.id);
-  if (it == banners_.end()) return;
+  if (it == banners_.end() || !in_service_) return;
   note(Format::banner, it->second.unit, "load", {{"banner", banner.id}});
   after(settings_.latency, [this, id = banner.id, loaded = std::move(loaded),
                             failed = std::move(failed)] {

@@ -42,7 +42,10 @@ class Network final : public EngineSystem {
  public:
   explicit Network(Engine& engine);
 
+  // Puts the network in service. Until then (an engine nobody set up, as in most tests) it is
+  // not there at all: the consent update and every load never answer.
   void configure(const NetworkSettings& s);
+  bool in_service() const { return in_service_; }
   const NetworkSettings& settings() const { return settings_; }
   // The screen, in dp (adaptive and smart banners follow its width), 1..8192 each.
   void set_screen_size(int width, int height);
@@ -125,6 +128,7 @@ class Network final : public EngineSystem {
   NetworkSettings settings_;
   std::mt19937_64 rng_;
   int screen_w_ = 960, screen_h_ = 540;
+  bool in_service_ = false;
   bool consent_needed_ = false;
   bool initialized_ = false;
   uint64_t next_id_ = 1;

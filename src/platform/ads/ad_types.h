@@ -44,6 +44,8 @@ struct Reward {
   std::string type;
   double amount = 0;
 };
+// An amount as the game prints it: 1, 2.5.
+std::string amount_text(double amount);
 
 // Handles the network hands out; 0 is none. A destroyed advert's handle reads as gone.
 struct AdHandle {

@@ -58,6 +58,7 @@ Service::~Service() {
 
 void Service::configure(Settings s) {
   settings_ = std::move(s);
+  in_service_ = true;
   if (settings_.keep_file.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(settings_.keep_file, ec)) return;
@@ -139,6 +140,7 @@ bool Service::idle() const {
 }
 
 void Service::check_dependencies(std::function<void(DependencyStatus)> done) {
+  if (!in_service_) return;
   DependencyStatus status = settings_.dependencies_available ? DependencyStatus::available
                                                              : DependencyStatus::unavailable_other;
   submit({}, [done = std::move(done), status] {

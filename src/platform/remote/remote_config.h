@@ -43,8 +43,11 @@ class Service final : public EngineSystem {
   explicit Service(Engine& engine);
   ~Service() override;  // waits for the worker; at most one fetch timeout
 
-  // Main thread, before the first request. Loads the values kept by the last run.
+  // Main thread, before the first request. Loads the values kept by the last run. Until then
+  // (an engine nobody set up, as in most tests) the service is not there: the dependency check
+  // never answers, so nothing is fetched and nobody's values change.
   void configure(Settings s);
+  bool in_service() const { return in_service_; }
   const Settings& settings() const { return settings_; }
 
   void check_dependencies(std::function<void(DependencyStatus)> done);
@@ -85,6 +88,7 @@ class Service final : public EngineSystem {
 
   Engine& engine_;
   Settings settings_;
+  bool in_service_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
