@@ -3,8 +3,10 @@
 #include "game/ads/remote_switches.h"
 #include "game/game_state.h"
 #include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/remote/remote_config.h"
 
 namespace game {
 
@@ -115,6 +117,10 @@ void AdmobAdManager::awake() {
   if (!live) live = this;
   // Every manager outlives its scene, also one that did not become the instance.
   game_object().dont_destroy_on_load();
+  // The services this manager uses, made now rather than from inside an advert event.
+  td::ads::network(engine());
+  td::remote::service(engine());
+  td::analytics::service(engine());
 }
 
 void AdmobAdManager::start() {

@@ -81,6 +81,9 @@ void Network::configure(const NetworkSettings& s) {
   settings_ = s;
   rng_.seed(s.seed);
   in_service_ = true;
+  // The consent answer lives in the store: make sure there is one now, not in the middle of
+  // a frame's pass over the engine's systems.
+  store(engine_);
 }
 
 void Network::set_screen_size(int width, int height) {

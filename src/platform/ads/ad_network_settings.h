@@ -12,7 +12,7 @@ namespace td::ads {
 struct NetworkSettings {
   double fill_rate = 1.0;         // share of loads that fill, 0..1
   double latency = 0.5;           // real seconds from a load to its answer, 0..60
-  double show_seconds = 3.0;      // real seconds a full-screen advert stays up, 0.1..600
+  double show_seconds = 2.0;      // real seconds a full-screen advert stays up, 0.1..600
   bool watch_to_end = true;       // rewarded formats: watched to the end (else closed at half time)
   bool fail_to_open = false;      // every show fails to open
   bool clicks = false;            // the player clicks every full-screen advert
