@@ -27,7 +27,8 @@ void apply_service_settings(td::Engine& engine, const Options& o,
     ads = td::ads::read_settings_file(f->second);
     items.erase(f);
   }
-  td::ads::apply(ads, items, "--ads");
+  // The caller names the flag.
+  td::ads::apply(ads, items, "");
   td::ads::network(engine).configure(ads);
 
   td::remote::Settings remote;

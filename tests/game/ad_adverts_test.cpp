@@ -75,7 +75,9 @@ TEST_F(AdGameTest, BannerUnitsTakeTurnsAcrossSlots) {
     AdWorld t;
     t.launch([&](AdmobAdManager& m) { m.admobBannerIds = c.ids; });
     t.run(1);
-    if (!c.ids.empty() && c.ids[0].empty()) EXPECT_EQ(t.ads().admobBannerIds[0], test);
+    if (!c.ids.empty() && c.ids[0].empty()) {
+      EXPECT_EQ(t.ads().admobBannerIds[0], test);
+    }
     t.ads().ShowAdMobBannerTopLeft();
     t.ads().ShowAdMobBannerTopRight();
     t.ads().ShowAdMobRectangleBannerBottomRight();

@@ -287,8 +287,10 @@ TEST(HeadlessStartup, LaunchToMainWithAnAcceptPress) {
   std::ofstream(dir / "s.txt") << "at 12 click PP_Panel/Accept\nat 20 quit\n";
 
   ASSERT_EQ(
-      run_program({exe.string(), "--headless", "--script", (dir / "s.txt").string(), "--trace",
-                   (dir / "t.jsonl").string(), "--data-dir", (dir / "data").string()}),
+      // Adverts that never fill keep the flow's own times: a shown one would hold the game.
+      run_program({exe.string(), "--headless", "--ads", "fill_rate=0", "--script",
+                   (dir / "s.txt").string(), "--trace", (dir / "t.jsonl").string(), "--data-dir",
+                   (dir / "data").string()}),
       0);
   Events trace;
   std::ifstream in(dir / "t.jsonl");

@@ -72,15 +72,16 @@ std::string known_keys() {
 
 void apply(NetworkSettings& s, const std::map<std::string, std::string>& items,
            const std::string& origin) {
+  const std::string at = origin.empty() ? "" : origin + ": ";
   for (const auto& [key, value] : items) {
     auto it = setters().find(key);
     if (it == setters().end())
-      throw SettingsError(origin + ": unknown ad network setting '" + key +
-                          "' (known: " + known_keys() + ")");
+      throw SettingsError(at + "unknown ad network setting '" + key + "' (known: " + known_keys() +
+                          ")");
     try {
       it->second(s, value);
     } catch (const Bad& e) {
-      throw SettingsError(origin + ": " + key + ": " + e.what());
+      throw SettingsError(at + key + ": " + e.what());
     }
   }
 }

@@ -32,7 +32,7 @@ struct SettingsError : std::runtime_error {
 };
 
 // Applies KEY=VALUE pairs onto `s`; an unknown key or a bad value throws SettingsError naming
-// `origin` and the key.
+// `origin` (when not empty) and the key.
 void apply(NetworkSettings& s, const std::map<std::string, std::string>& items,
            const std::string& origin = "--ads");
 // A JSON object of the same keys (values as JSON numbers, booleans or strings).
