@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/ad_fixture.h"
 #include "game/ads/app_version.h"
+#include "game/ads/remote_switches.h"
 
 namespace game::test {
 namespace {
@@ -186,6 +189,30 @@ TEST_F(AdGameTest, LogEventOnceReady) {
   EXPECT_TRUE(logged("📊 Logged Firebase Event: level_start"));
   ASSERT_EQ(analytics("level_start").size(), 1u);
   EXPECT_TRUE(analytics("level_start")[0]["params"].empty());
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Without lockstep the worker copies while the game reads the switches every frame.
+TEST_F(AdGameTest, SwitchesReadWhileTheWorkerCopiesAreNeverTorn) {
+  remote_settings.lockstep = false;
+  document = R"({"check_version": "1.0.5", "ads_all_off": true, "greeting": "a longer text"})";
+  launch([](AdmobAdManager& m) { m._StringValues.push_back({"greeting", "hi", "hi"}); });
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!remote_switch::on(engine, remote_switch::kAllAdsOff) &&
+         std::chrono::steady_clock::now() < give_up) {
+    std::string text = ads().getRemoteValueString(0);
+    EXPECT_TRUE(text == "hi" || text == "a longer text") << text;
+    engine.frame(kFrame);
+  }
+  EXPECT_TRUE(remote_switch::on(engine, remote_switch::kAllAdsOff));
+  while (!logged("Version is up-to-date or ahead.") && std::chrono::steady_clock::now() < give_up)
+    engine.frame(kFrame);
+  EXPECT_TRUE(logged("Version is up-to-date or ahead."));
 }
 
 }  // namespace
