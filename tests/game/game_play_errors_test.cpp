@@ -127,3 +127,22 @@ TEST_F(GamePlayErrorTest, MissingAdManagerIsNamed) {
 
 }  // namespace
 }  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// Too short a switch list names the list and the index, like the controller's own lists.
+TEST_F(GamePlayErrorTest, MissingRemoteSwitchIsNamed) {
+  play(6);
+  game::AdmobAdManager::instance(engine)->_BoleanValues.resize(18);
+  trace.events.clear();
+  call("Game_Fail");
+  run_to(2);
+  auto errors = trace.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("_BoleanValues[21]: no such entry (18 entries)"), std::string::npos)
+      << errors[0];
+}
+
+}  // namespace
+}  // namespace gameplay_test

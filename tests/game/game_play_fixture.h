@@ -104,7 +104,7 @@ class GamePlayTest : public ::testing::Test {
   }
   bool camera_on() { return gp().Gameplay_Camera->enabled(); }
   bool ui_on() { return gp().UI_->active_self(); }
-  td::GameObject& vehicle() { return *gp().Player.at(game::Garage::_index(engine)); }
+  td::GameObject& vehicle() { return *gp().vehicles.at(game::Garage::_index(engine)); }
   td::Rigidbody& body() { return *vehicle().get_component<td::Rigidbody>(); }
   td::CarController& car() { return *vehicle().get_component<td::CarController>(); }
 

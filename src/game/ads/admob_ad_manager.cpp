@@ -1,6 +1,7 @@
 #include "game/ads/admob_ad_manager.h"
 
 #include "game/ads/remote_switches.h"
+#include "game/flow/level_checks.h"
 #include "game/game_state.h"
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics.h"
@@ -143,7 +144,7 @@ void AdmobAdManager::on_destroy() {
 
 bool AdmobAdManager::switch_on(int32_t index) const {
   auto lock = lists_lock();
-  return _BoleanValues.at(static_cast<size_t>(index)).value;
+  return checks::at(_BoleanValues, index, "_BoleanValues").value;
 }
 
 bool AdmobAdManager::all_ads_off() const {

@@ -28,7 +28,7 @@ void GamePlay::cntrol_On_Ad() {
   }
 }
 
-void GamePlay::_Hide() {
+void GamePlay::hide_control_images() {
   for (int i = 0; i < 3; ++i) {
     checks::get(Control_images, i, "Control_images").set_active(false);
     checks::get(Control_images2, i, "Control_images2").set_active(false);
@@ -38,7 +38,7 @@ void GamePlay::_Hide() {
 // The stored value is also the position of the picture to highlight.
 void GamePlay::controller_Chek() {
   cntrol_On_Ad();
-  _Hide();
+  hide_control_images();
   const int32_t c = stored_scheme(engine());
   checks::get(Control_images, c, "Control_images").set_active(true);
   checks::get(Control_images2, c, "Control_images2").set_active(true);
