@@ -2,6 +2,9 @@
 
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player.h"
+#include "game/driving/player_health_timer.h"
+#include "game/driving/rewind_system.h"
+#include "game/driving/traffic_signal_controller.h"
 #include "game/flow/ad_intitlizer.h"
 #include "game/flow/game_play.h"
 #include "game/flow/pp_scrtip.h"
@@ -17,6 +20,9 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<AdmobAdManager>();
   registry.add<GamePlay>();
   registry.add<Player>();
+  registry.add<TrafficSignalController>();
+  registry.add<RewindSystem>();
+  registry.add<PlayerHealthTimer>();
 }
 
 }  // namespace game
