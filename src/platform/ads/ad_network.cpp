@@ -80,7 +80,7 @@ Network::Network(Engine& engine) : engine_(engine), rng_(settings_.seed) {}
 void Network::configure(const NetworkSettings& s) {
   settings_ = s;
   rng_.seed(s.seed);
-  in_service_ = true;
+  in_service_ = s.in_service;
   // The consent answer lives in the store: make sure there is one now, not in the middle of
   // a frame's pass over the engine's systems.
   store(engine_);

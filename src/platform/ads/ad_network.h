@@ -42,8 +42,9 @@ class Network final : public EngineSystem {
  public:
   explicit Network(Engine& engine);
 
-  // Puts the network in service. Until then (an engine nobody set up, as in most tests) it is
-  // not there at all: the consent update and every load never answer.
+  // Puts the network in service (unless the settings say otherwise). Until then (an engine
+  // nobody set up, as in most tests) it is not there at all: the consent update and every load
+  // never answer.
   void configure(const NetworkSettings& s);
   bool in_service() const { return in_service_; }
   const NetworkSettings& settings() const { return settings_; }

@@ -42,6 +42,7 @@ using Setter = std::function<void(NetworkSettings&, const std::string&)>;
 
 const std::map<std::string, Setter>& setters() {
   static const std::map<std::string, Setter> table = {
+      {"in_service", [](auto& s, auto& v) { s.in_service = boolean(v); }},
       {"fill_rate", [](auto& s, auto& v) { s.fill_rate = number(v, 0, 1); }},
       {"latency", [](auto& s, auto& v) { s.latency = number(v, 0, 60); }},
       {"show_seconds", [](auto& s, auto& v) { s.show_seconds = number(v, 0.1, 600); }},

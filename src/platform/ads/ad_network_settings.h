@@ -10,6 +10,7 @@
 namespace td::ads {
 
 struct NetworkSettings {
+  bool in_service = true;         // false: no network at all (consent and loads never answer)
   double fill_rate = 1.0;         // share of loads that fill, 0..1
   double latency = 0.5;           // real seconds from a load to its answer, 0..60
   double show_seconds = 2.0;      // real seconds a full-screen advert stays up, 0.1..600
