@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -266,6 +270,47 @@ TEST(NetworkSettings, KeysAndValuesAreChecked) {
       EXPECT_NE(std::string(e.what()).find("--ads"), std::string::npos) << e.what();
     }
   }
+}
+
+}  // namespace
+}  // namespace td::ads
+
+namespace td::ads {
+namespace {
+
+TEST(NetworkSettings, ConfigFileHoldsTheSameKeys) {
+  auto dir = std::filesystem::temp_directory_path() / ("td_ads_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const char* text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  };
+  NetworkSettings s = read_settings_file(
+      write("good.json", R"({"fill_rate": 0.5, "watch_to_end": false, "currency": "EUR"})"));
+  EXPECT_EQ(s.fill_rate, 0.5);
+  EXPECT_FALSE(s.watch_to_end);
+  EXPECT_EQ(s.currency, "EUR");
+  struct Case {
+    std::filesystem::path file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {dir / "missing.json", "cannot read"},
+      {write("list.json", "[1]"), "expected one JSON object"},
+      {write("broken.json", "{"), "expected one JSON object"},
+      {write("nested.json", R"({"latency": [1]})"), "latency: expected a number, boolean or text"},
+      {write("range.json", R"({"latency": 99})"), "latency: must be within"},
+  };
+  for (const Case& c : cases) {
+    try {
+      read_settings_file(c.file);
+      ADD_FAILURE() << c.file;
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
