@@ -11,8 +11,6 @@
 
 namespace game {
 
-AdmobAdManager::Clock::time_point AdmobAdManager::m_StartTime{};
-
 namespace {
 template <class Entry>
 const Entry* entry_at(const std::vector<Entry>& list, int32_t index, const char* list_name) {
@@ -25,12 +23,15 @@ const Entry* entry_at(const std::vector<Entry>& list, int32_t index, const char*
 }  // namespace
 
 AdmobAdManager::AdmobAdManager() : lists_(std::make_shared<Lists>()) {
-  m_StartTime = Clock::now();
   lists_->owner = this;
 }
 
-float AdmobAdManager::realtimeSinceStartup() {
-  return std::chrono::duration<float>(Clock::now() - m_StartTime).count();
+AdmobAdManager::Clock::time_point& AdmobAdManager::m_StartTime(td::Engine& engine) {
+  return game_state(engine).ad_manager_started;
+}
+
+float AdmobAdManager::realtimeSinceStartup(td::Engine& engine) {
+  return std::chrono::duration<float>(Clock::now() - m_StartTime(engine)).count();
 }
 
 void AdmobAdManager::fields(td::Fields& f) {
@@ -113,6 +114,8 @@ td::Ref<AdmobAdManager>& AdmobAdManager::instance(td::Engine& engine) {
 }
 
 void AdmobAdManager::awake() {
+  // Set as the manager comes to life (its engine is known from here on).
+  m_StartTime(engine()) = Clock::now();
   engine().set_target_frame_rate(60);
   td::Ref<AdmobAdManager>& live = instance(engine());
   if (!live) live = this;

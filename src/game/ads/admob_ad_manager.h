@@ -84,8 +84,8 @@ class AdmobAdManager : public td::Behaviour {
   int32_t bannerInc = 0;
 
   // Local time at which an ad manager was last constructed, and the seconds since.
-  static Clock::time_point m_StartTime;
-  static float realtimeSinceStartup();
+  static Clock::time_point& m_StartTime(td::Engine& engine);
+  static float realtimeSinceStartup(td::Engine& engine);
 
   void fields(td::Fields& f) override;
   void awake() override;
