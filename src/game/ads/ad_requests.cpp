@@ -19,7 +19,7 @@ using td::ads::Format;
 
 namespace {
 // The keyword rewarded-interstitial requests carry.
-constexpr const char* kRewardedInterstitialKeyword = "unity-admob-sample";
+constexpr const char* kRewardedInterstitialKeyword = "towndrive-sample";
 // An app-open advert counts as available this long after it loaded.
 constexpr auto kAppOpenShelfLife = std::chrono::hours(4);
 // The show sequences wait this long (real time) while the caller's loading panel shows.
