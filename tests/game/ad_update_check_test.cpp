@@ -5,6 +5,7 @@
 #include "game/ad_fixture.h"
 #include "game/ads/app_version.h"
 #include "game/ads/remote_switches.h"
+#include "platform/device/store_page.h"
 
 namespace game::test {
 namespace {
@@ -123,8 +124,7 @@ TEST_F(AdGameTest, UpdateButtonOpensTheStorePageHalfAGameSecondLater) {
   run(0.2);
   auto urls = trace.of("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0]["url"],
-            "https://store.towndrive.example/apps/details?id=" + td::device(engine).app_id());
+  EXPECT_EQ(urls[0]["url"], td::store_details_url(td::device(engine).app_id()));
 }
 
 // With no network the fetch fails: the lists hold the registered defaults, and there is no

@@ -6,9 +6,9 @@
 
 #include "game/ads/admob_ad_manager.h"
 #include "game/ads/app_version.h"
-#include "game/ads/store_page.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
+#include "platform/device/store_page.h"
 #include "platform/remote/remote_config.h"
 
 namespace game {
@@ -161,8 +161,7 @@ void AdmobAdManager::update_btn() {
 
 td::Seq AdmobAdManager::open_store_page() {
   co_await td::wait(kStorePageDelay);
-  td::Device& device = td::device(engine());
-  device.open_url(store_details_page(device.app_id()));
+  td::open_store_details(td::device(engine()));
 }
 
 void AdmobAdManager::Skip() {
