@@ -16,6 +16,7 @@ struct Noting : EngineSystem {
   std::vector<std::string>& seen;
   std::string name;
   void frame_begin() override { seen.push_back(name); }
+  void suspended_frame() override { seen.push_back(name + " (no frame)"); }
 };
 struct First : Noting {
   using Noting::Noting;
@@ -37,7 +38,9 @@ TEST(EngineSystems, InstallingOneOfTheSameTypeReplacesItInItsPlace) {
 
 TEST(EngineClocks, RealTimeAdvancesWithoutAFrame) {
   Journal journal;  // outlives the engine, whose teardown still reports
+  std::vector<std::string> seen;
   Engine engine;
+  engine.add_system(std::make_unique<First>(seen, "first"));
   Probe* p = engine.create_object("p")->add_component<Probe>(&journal, "p");
   p->log_frames = true;
   engine.advance_real_time(0.5);
@@ -46,6 +49,12 @@ TEST(EngineClocks, RealTimeAdvancesWithoutAFrame) {
   EXPECT_EQ(engine.time().time, 0);
   EXPECT_EQ(engine.time().frame_count, 0u);
   EXPECT_EQ(journal.count("p.update"), 0u);
+  // Told as in a frame skipped while suspended, so real-time watchers still see the clock.
+  EXPECT_EQ(seen, (std::vector<std::string>{"first (no frame)", "first (no frame)"}));
+  engine.suspend();
+  engine.frame(kFrame);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(engine.time().frame_count, 0u);
 }
 
 }  // namespace

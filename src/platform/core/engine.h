@@ -38,6 +38,8 @@ class EngineSystem {
   virtual void frame_begin() {}
   virtual void physics_step(double /*dt*/) {}
   virtual void frame_end() {}
+  // Each frame that does not run because the game is suspended; real time has moved on.
+  virtual void suspended_frame() {}
   virtual void before_scene_change() {}
   virtual void after_scene_change() {}
 };
@@ -69,7 +71,8 @@ class Engine {
   // Advances the clocks by `real_dt` seconds and runs one frame, unless the game is suspended
   // (a full-screen advert or the background), when only real time goes on.
   void frame(double real_dt);
-  // Real time goes on without a frame (while suspended, or before a script step that quits).
+  // Real time goes on without a frame, as in a frame skipped while suspended (systems get their
+  // suspended_frame): the runner's steps that run while no frame does.
   void advance_real_time(double real_dt);
   // Runs frames of 1/60 s until `seconds` of real time have passed (tests and the runner).
   void run_for(double seconds, double frame_dt = 1.0 / 60.0);
@@ -180,6 +183,7 @@ class Engine {
   void sync_running(Behaviour* b);
   void mark_destroyed(Behaviour* b);
   void run_posted();
+  void move_real_clock(double real_dt);
   void end_of_frame();
   void compact_behaviours();
   void destroy_now(GameObject* o);

@@ -37,16 +37,24 @@ void Engine::set_background(bool background) {
   if (!background) resume();
 }
 
-void Engine::advance_real_time(double real_dt) {
-  if (real_dt < 0) real_dt = 0;
+void Engine::move_real_clock(double real_dt) {
   time_.real_time += real_dt;
   time_.unscaled_delta_time = real_dt;
 }
 
+void Engine::advance_real_time(double real_dt) {
+  move_real_clock(std::max(real_dt, 0.0));
+  // Systems that watch real time while frames stop (the end of a full-screen advert).
+  for (auto& s : systems_) s->suspended_frame();
+}
+
 void Engine::frame(double real_dt) {
-  advance_real_time(real_dt);
-  if (suspended()) return;
-  real_dt = time_.unscaled_delta_time;
+  real_dt = std::max(real_dt, 0.0);
+  if (suspended()) {
+    advance_real_time(real_dt);
+    return;
+  }
+  move_real_clock(real_dt);
   ++time_.frame_count;
   // The frame's clocks are set before any of its work, posted commands included.
   double dt = std::min(real_dt, kMaxFrameDelta) * time_.time_scale;
