@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/store_service.h"
 #include "game/ads/admob_ad_manager.h"
 #include "game/game_test_support.h"
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/remote/remote_config.h"
+#include "platform/store/store_service.h"
 #include "remote/remote_test_support.h"
 
 namespace game::test {
