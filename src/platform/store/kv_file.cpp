@@ -1,6 +1,8 @@
 #include "platform/store/kv_file.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -12,9 +14,6 @@
 
 namespace td::kv {
 namespace {
-
-// Long enough to ride out another connection's commit, short enough not to stall a frame badly.
-constexpr int kBusyTimeoutMs = 100;
 
 // SQLite reads a one-byte file as an empty database and would overwrite it, so anything that has
 // bytes but not the SQLite header is caught here.
@@ -88,51 +87,146 @@ int bind(sqlite3_stmt* upsert, const std::string& key, const Value& value) {
   return sqlite3_bind_text64(upsert, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-}  // namespace
+int busy_ms(std::chrono::milliseconds wait) {
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
+}
 
-KvFile::KvFile(std::filesystem::path path, Db db, Statement upsert)
-    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)) {}
-
-std::variant<KvFile::Loaded, OpenFailure> KvFile::open(const std::filesystem::path& path) {
-  if (auto failure = check_header(path)) return *failure;
-
+// Opens with `flags` and reads the whole store. A read-only connection never creates the table.
+std::variant<Db, OpenFailure> connect(const std::string& name, int flags,
+                                      std::chrono::milliseconds wait, ValueMap& values) {
   sqlite3* raw = nullptr;
-  // NOMUTEX: the store lives on the main thread only, so SQLite's own locking would be waste.
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  // NOMUTEX: a connection lives on one thread only, so SQLite's own locking would be waste.
+  int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "opening");
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), busy_ms(wait));
+  const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
+  if (!writable && (flags & SQLITE_OPEN_READWRITE) != 0) {
+    // SQLite quietly falls back to reading when the OS refuses writing.
+    return OpenFailure{false, "the file can only be read"};
+  }
+  if (auto failure = check_or_create_schema(db.get(), writable)) return *failure;
+  if (writable) {
+    // WAL with synchronous=NORMAL: a commit is in the WAL file (the OS page cache) when the write
+    // returns, so killing the process loses nothing acknowledged; only an OS crash or power loss
+    // can drop the last commits. That is fine for progress and saves an fsync per write.
+    rc = sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "setting the journal mode");
+  }
+  if (auto failure = load(db.get(), values)) return *failure;
+  return db;
+}
 
-  if (auto failure = check_or_create_schema(db.get())) return *failure;
+// file: URI of a path, every byte outside the unreserved set percent-encoded.
+std::string immutable_uri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?immutable=1";
+}
 
-  // WAL with synchronous=NORMAL: a commit is in the WAL file (the OS page cache) when the write
-  // returns, so killing the process loses nothing acknowledged; only an OS crash or power loss can
-  // drop the last commits. That is fine for progress and saves an fsync per write.
-  rc = sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                    nullptr, nullptr);
-  if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "setting the journal mode");
+// Read-only media: WAL files cannot be made beside the file, so SQLite can only read it as
+// immutable.
+std::variant<Db, OpenFailure> connect_read_only(const std::filesystem::path& path,
+                                                std::chrono::milliseconds wait, ValueMap& values) {
+  auto db = connect(path.string(), SQLITE_OPEN_READONLY, wait, values);
+  const auto* failure = std::get_if<OpenFailure>(&db);
+  // Not past a lock: an immutable reader would not see another process's writes in progress.
+  const bool lock = failure != nullptr && ((failure->code & 0xff) == SQLITE_BUSY ||
+                                           (failure->code & 0xff) == SQLITE_LOCKED);
+  if (failure != nullptr && !failure->damaged && !lock) {
+    values.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path.string() + "-wal", ec)) {
+      db = connect(immutable_uri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, wait, values);
+    }
+  }
+  return db;
+}
+
+}  // namespace
+
+KvFile::KvFile(Db db, Statement upsert) : db_(std::move(db)), upsert_(std::move(upsert)) {}
+
+std::variant<KvFile::Loaded, OpenFailure> KvFile::open(const std::filesystem::path& path,
+                                                       std::chrono::milliseconds wait) {
+  if (auto failure = check_header(path)) return *failure;
 
   Loaded loaded;
-  if (auto failure = load(db.get(), loaded.values)) return *failure;
+  auto db = connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wait, loaded.values);
+  if (auto* failure = std::get_if<OpenFailure>(&db)) {
+    std::error_code ec;
+    if (failure->damaged || !std::filesystem::is_regular_file(path, ec)) return *failure;
+    loaded.values.clear();
+    auto reader = connect_read_only(path, wait, loaded.values);
+    if (std::holds_alternative<OpenFailure>(reader)) return *failure;
+    loaded.read_only = failure->reason;
+    return loaded;
+  }
 
   Statement upsert;
-  rc = prepare(db.get(), kUpsertSql, upsert, SQLITE_PREPARE_PERSISTENT);
-  if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "preparing the save");
-
-  loaded.file.reset(new KvFile(path, std::move(db), std::move(upsert)));
+  Db& writer = std::get<Db>(db);
+  const int rc = prepare(writer.get(), kUpsertSql, upsert, SQLITE_PREPARE_PERSISTENT);
+  if (rc != SQLITE_OK) return sqlite_failure(writer.get(), rc, "preparing the save");
+  sqlite3_busy_timeout(writer.get(), 0);
+  loaded.file.reset(new KvFile(std::move(writer), std::move(upsert)));
   return loaded;
 }
 
-void KvFile::save(const std::string& key, const Value& value) {
+void KvFile::set_wait(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_.get(), busy_ms(wait));
+}
+
+SaveFailure KvFile::describe(int rc, std::string_view doing) const {
+  return {rc, std::string(doing) + ": " + sqlite3_errmsg(db_.get())};
+}
+
+void KvFile::roll_back() {
+  if (sqlite3_get_autocommit(db_.get()) == 0) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+std::optional<SaveFailure> KvFile::save(const std::vector<const Change*>& changes) {
+  if (changes.empty()) return std::nullopt;
+  // IMMEDIATE takes the write lock first, so a lock held elsewhere fails here, before any work.
+  int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SaveFailure out = describe(rc, "starting the save");
+    roll_back();
+    return out;
+  }
   sqlite3_stmt* upsert = upsert_.get();
-  int rc = bind(upsert, key, value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
-  // Read the message before reset, which may replace it.
-  if (rc != SQLITE_DONE) failures_.report(path_, key, rc, sqlite3_errmsg(db_.get()));
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
+  for (const Change* change : changes) {
+    rc = bind(upsert, change->first, change->second);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
+    // Read the message before reset, which may replace it.
+    std::optional<SaveFailure> out;
+    if (rc != SQLITE_DONE) out = describe(rc, "writing '" + change->first + "'");
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (out) {
+      roll_back();
+      return out;
+    }
+  }
+  rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SaveFailure out = describe(rc, "committing");
+    roll_back();
+    return out;
+  }
+  return std::nullopt;
 }
 
 }  // namespace td::kv
