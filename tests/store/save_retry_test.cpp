@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/store/save_retry.h"
+#include "platform/store/store_service.h"
 #include "store_test_support.h"
 
 namespace td::store_test {
@@ -161,6 +163,20 @@ TEST_F(StoreSaveRetry, LockedWritesAreKeptAndSavedWhenTheLockGoes) {
     store.reset();
     EXPECT_EQ(Store::open(path)->get_float("volume", 0.0f), 0.5f);
   }
+}
+
+TEST_F(StoreSaveRetry, EngineFramesGiveKeptSavesTheirChance) {
+  Engine engine;
+  Store& store = install_store(engine, Store::open(file()));
+  WriteLock lock(file());
+  store.set_int("coins", 5);
+  engine.frame(1.0 / 60.0);
+  EXPECT_EQ(store.unsaved(), 1u);
+  lock.release();
+  std::this_thread::sleep_for(kv::SaveRetry::kFirstRetry + 20ms);
+  engine.frame(1.0 / 60.0);
+  EXPECT_EQ(store.unsaved(), 0u);
+  EXPECT_EQ(in_file(file(), "coins"), "5");
 }
 
 TEST_F(StoreSaveRetry, LockThatOutlastsTheCloseWaitNamesWhatIsUnsaved) {
