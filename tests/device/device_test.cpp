@@ -154,7 +154,7 @@ TEST_F(DeviceTest, ARefusedUrlIsLoggedCutShort) {
     std::string logged;  // what the warning quotes
   };
   const std::string junk = "javascript:" + std::string(100000, 'j');
-  const std::string escapes = "ftp://" + std::string(150, '\n');
+  const std::string escapes = "ftp://" + std::string(300, '\n');
   const std::vector<Case> cases = {
       {"short: whole", "ftp://x", "'ftp://x'"},
       {"long: cut, with its size", junk, "'" + junk.substr(0, 200) + "... (100011 bytes)'"},
