@@ -147,6 +147,12 @@ TEST_F(DeviceTest, RefusalsNameTheUrlSafely) {
   EXPECT_TRUE(trace.urls().empty());
 }
 
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST_F(DeviceTest, ARefusedUrlIsLoggedCutShort) {
   struct Case {
     const char* name;
@@ -158,14 +164,8 @@ TEST_F(DeviceTest, ARefusedUrlIsLoggedCutShort) {
   const std::vector<Case> cases = {
       {"short: whole", "ftp://x", "'ftp://x'"},
       {"long: cut, with its size", junk, "'" + junk.substr(0, 200) + "... (100011 bytes)'"},
-      {"control bytes: escaped after the cut, never split", escapes,
-       "'ftp://" +
-           [] {
-             std::string s;
-             for (int i = 0; i < 150; ++i) s += "\\x0A";
-             return s;
-           }() +
-           "'"},
+      {"control bytes: cut before escaping, so no escape is split", escapes,
+       "'ftp://" + repeated("\\x0A", 194) + "... (306 bytes)'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
