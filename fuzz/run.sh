@@ -13,14 +13,15 @@ for target in "${targets[@]}"; do
   crashes=build/fuzz/crashes/$target
   mkdir -p "$found" "$crashes"
   echo "-- $target: $seconds s"
+  log=build/fuzz/$target.log
+  status=0
   ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/"${target}"_fuzz -max_total_time="$seconds" \
     -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
-    -artifact_prefix="$crashes/" "$found" "fuzz/corpus/$target" 2>&1 |
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|SUMMARY|#[0-9]+ *DONE)' || true
-  # grep hides libFuzzer's progress lines; its exit status is what counts.
-  status=${PIPESTATUS[0]}
+    -artifact_prefix="$crashes/" "$found" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
   if ((status != 0)); then
-    echo "fuzz target $target failed (exit $status); inputs in $crashes" >&2
+    tail -n 60 "$log" >&2
+    echo "fuzz target $target failed (exit $status); its input is in $crashes, the log in $log" >&2
     exit 1
   fi
 done
