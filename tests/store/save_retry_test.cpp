@@ -323,13 +323,15 @@ TEST_F(StoreSaveRetry, TwoProcessesCreatingAFreshStoreBothUseTheFile) {
         close(start[1]);
         char byte;
         (void)!read(start[0], &byte, 1);  // returns 0 once the parent closes its end
-        int lines = 0;
-        set_log_sink([&](LogLevel, std::string_view) { ++lines; });
+        // The other's save may hold the lock at the moment of this one: that save is kept and
+        // retried, which may log a warning and its recovery, but never an error.
+        int errors = 0;
+        set_log_sink([&](LogLevel level, std::string_view) { errors += level == LogLevel::error; });
         auto store = Store::open(path);
         if (store->path() != path) _exit(kNoFile);
         store->set_int("who." + std::to_string(who), who + 1);
-        if (store->unsaved() != 0) _exit(kNotSaved);
-        _exit(lines == 0 ? kOk : kTooManyLines);
+        if (!store->flush(Store::kCloseWait)) _exit(kNotSaved);
+        _exit(errors == 0 ? kOk : kTooManyLines);
       }
       children.push_back(child);
     }
