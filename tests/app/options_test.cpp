@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                           o.until == 2.5;
                  }},
         GoodArgs{{"--until", "0"}, [](auto& o) { return o.until == 0.0; }},
+        GoodArgs{{"--until", "71582788"}, [](auto& o) { return o.until == 71582788.0; }},
         GoodArgs{{"--data-dir", "/tmp/d", "--remote-config", "file.json"},
                  [](auto& o) { return o.data_dir == "/tmp/d" && o.remote_config == "file.json"; }},
         GoodArgs{{"--app-version", "1.0.6"}, [](auto& o) { return o.app_version == "1.0.6"; }},
@@ -91,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--app-version", "1.0.x"}, "'1.0.x'"},
         BadArgs{{"--app-version", "1..0"}, "'1..0'"}, BadArgs{{"--app-version", "1.0."}, "'1.0.'"},
         BadArgs{{"--ads", "fill"}, "'fill'"}, BadArgs{{"--ads", "fill=1,,x=2"}, "''"},
-        BadArgs{{"--ads", "=1"}, "'=1'"}, BadArgs{{"--scene"}, "--scene needs a value"}));
+        BadArgs{{"--ads", "=1"}, "'=1'"}, BadArgs{{"--scene"}, "--scene needs a value"},
+        BadArgs{{"--until", "1e15"}, "from 0 to 71582788 seconds (the end of the virtual clock)"},
+        BadArgs{{"--until", "71582789"}, "got '71582789'"},
+        BadArgs{{"--until", "1e400"}, "'1e400'"}, BadArgs{{"--until", "nan"}, "'nan'"}));
 
 TEST(CommandLine, UsageNamesEveryFlag) {
   for (const char* flag : {"--headless", "--script", "--trace", "--until", "--data-dir",

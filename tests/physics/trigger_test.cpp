@@ -92,6 +92,37 @@ TEST_F(TriggerTest, OverlapEndsWithOneExitHoweverItEnds) {
   }
 }
 
+TEST_F(TriggerTest, ASceneChangeSendsNoExitsToWhatSurvivesIt) {
+  register_physics_components(engine.registry());
+  engine.registry().add("ContactLog", [this] {
+    auto l = std::make_unique<ContactLog>();
+    l->lines = &lines;
+    return l;
+  });
+  engine.scenes().add_text("Town", R"({"objects": [
+    {"name": "Gate", "keep": true, "components": [
+      {"type": "BoxCollider", "fields": {"size": [4, 4, 4], "is_trigger": true}},
+      {"type": "ContactLog"}]},
+    {"name": "Car", "components": [
+      {"type": "Rigidbody", "fields": {"use_gravity": false}},
+      {"type": "BoxCollider", "fields": {"size": [2, 1, 4]}}, {"type": "ContactLog"}]}]})");
+  engine.scenes().add_text("Field", R"({"objects": []})");
+  engine.load_scene_now("Town");
+  engine.run_for(0.2);
+  ASSERT_EQ(count("Gate.enter:Car"), 1u);
+  engine.load_scene_now("Field");
+  engine.run_for(0.2);
+  EXPECT_EQ(count("Gate.exit:Car"), 0u);
+  // The survivor still works: a car of the new scene enters it and, driven away, leaves it.
+  GameObject* next = box("Car", {0, 0, 0}, {2, 1, 4});
+  body(next, 1200, false, false);
+  engine.run_for(0.2);
+  EXPECT_EQ(count("Gate.enter:Car"), 2u);
+  engine.destroy(next);
+  engine.run_for(0.05);
+  EXPECT_EQ(count("Gate.exit:Car"), 1u);
+}
+
 TEST_F(TriggerTest, ReenabledColliderEntersAgain) {
   build(0, 0);
   engine.run_for(0.2);
