@@ -309,7 +309,7 @@ TEST_F(StoreSaveRetry, ReadOnlyFileIsPlayedOnAndLeftAsItWas) {
 }
 
 TEST_F(StoreSaveRetry, TwoProcessesCreatingAFreshStoreBothUseTheFile) {
-  constexpr int kRounds = 10;
+  constexpr int kRounds = 20;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::filesystem::path path = dir_ / ("race" + std::to_string(round)) / "progress.db";

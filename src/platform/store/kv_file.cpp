@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/store/schema.h"
@@ -91,6 +92,21 @@ int busy_ms(std::chrono::milliseconds wait) {
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
 }
 
+// SQLite skips the busy handler where waiting could deadlock, as when another process is also
+// switching a fresh file to WAL; such a step is tried again here until `wait` runs out.
+int exec_within(sqlite3* db, const char* sql, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return rc;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds{2});
+  }
+}
+
 // Opens with `flags` and reads the whole store. A read-only connection never creates the table.
 std::variant<Db, OpenFailure> connect(const std::string& name, int flags,
                                       std::chrono::milliseconds wait, ValueMap& values) {
@@ -111,8 +127,7 @@ std::variant<Db, OpenFailure> connect(const std::string& name, int flags,
     // WAL with synchronous=NORMAL: a commit is in the WAL file (the OS page cache) when the write
     // returns, so killing the process loses nothing acknowledged; only an OS crash or power loss
     // can drop the last commits. That is fine for progress and saves an fsync per write.
-    rc = sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                      nullptr, nullptr);
+    rc = exec_within(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", wait);
     if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "setting the journal mode");
   }
   if (auto failure = load(db.get(), values)) return *failure;
