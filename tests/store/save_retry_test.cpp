@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fault_vfs.h"
 #include "platform/core/engine.h"
 #include "platform/store/save_retry.h"
 #include "platform/store/store_service.h"
@@ -220,6 +221,53 @@ TEST_F(StoreSaveRetry, ShortLockAtOpenIsWaitedOut) {
   waitpid(holder, &status, 0);
   close(ready[0]);
   close(ready[1]);
+}
+
+// Writes failing below SQLite, as a worn card or a full disk does: nothing is lost, and the file
+// the failed transactions were cut short in opens cleanly.
+TEST_F(StoreSaveRetry, FailingDiskWritesAreKeptAndTheFileStaysSound) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* detail;  // in the warning
+  };
+  const std::vector<Case> cases = {
+      {"I/O error", SQLITE_IOERR_WRITE, "disk I/O error"},
+      {"disk full", SQLITE_FULL, "database or disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_log();
+    std::filesystem::remove_all(dir_ / c.name);
+    const std::filesystem::path path = dir_ / c.name / "progress.db";
+    {
+      FaultVfs vfs;
+      auto store = Store::open(path);
+      store->set_int("saved", 1);
+      store->set_string("name", std::string(5000, 'n'));  // spans pages
+      vfs.fail_writes(c.code);
+      for (int i = 0; i < 20; ++i) store->set_int("coins", i);
+      store->set_string("name", std::string(9000, 'm'));
+      store->retry_due(Clock::now() + 1h);
+      EXPECT_GT(vfs.failed_writes(), 0);
+      EXPECT_EQ(store->unsaved(), 2u);
+      EXPECT_EQ(store->get_int("coins"), 19);
+      EXPECT_EQ(logged(LogLevel::warning), 1) << messages(LogLevel::warning);
+      EXPECT_NE(messages(LogLevel::warning).find(c.detail), std::string::npos)
+          << messages(LogLevel::warning);
+      vfs.heal();
+      store->set_int("later", 7);
+      EXPECT_EQ(store->unsaved(), 0u);
+      EXPECT_EQ(logged(LogLevel::info), 1) << messages(LogLevel::info);
+    }
+    auto store = Store::open(path);
+    EXPECT_EQ(store->get_int("saved"), 1);
+    EXPECT_EQ(store->get_int("coins"), 19);
+    EXPECT_EQ(store->get_int("later"), 7);
+    EXPECT_EQ(store->get_string("name"), std::string(9000, 'm'));
+    EXPECT_EQ(logged(LogLevel::warning), 1) << "reopening found it damaged";
+    EXPECT_EQ(logged(LogLevel::error), 0) << messages(LogLevel::error);
+  }
 }
 
 // Exit codes of the children below; anything else means they died some other way.
