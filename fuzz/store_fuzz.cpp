@@ -11,9 +11,21 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
+namespace {
+
+// Memory-backed when the machine has it: each run syncs the file, which a disk makes slow.
+std::filesystem::path scratch_dir() {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  return base / ("td_store_fuzz_" + std::to_string(getpid()));
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("td_store_fuzz_" + std::to_string(getpid()));
+  static const std::filesystem::path dir = scratch_dir();
   td::set_log_echo(false);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
