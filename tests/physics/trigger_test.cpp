@@ -30,6 +30,9 @@ TEST_F(TriggerTest, CarDrivingThroughCountsEnterStayExitOnBothSides) {
   // Overlapping while the centres are within 4 m: 8 m at 10 m/s, 40 steps give or take one.
   EXPECT_NEAR(static_cast<double>(count("Gate.stay:Car")), 40, 1.5);
   EXPECT_EQ(count("Gate.stay:Car"), count("Car.stay:Gate"));
+  // An overlap is never a collision, on either side.
+  EXPECT_EQ(count("Gate.collision:Car"), 0u);
+  EXPECT_EQ(count("Car.collision:Gate"), 0u);
   // The trigger's side first, enter before stay, and nothing after the exit.
   auto first = std::find(lines.begin(), lines.end(), "Gate.enter:Car");
   ASSERT_NE(first, lines.end());
