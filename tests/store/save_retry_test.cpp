@@ -270,6 +270,21 @@ TEST_F(StoreSaveRetry, FailingDiskWritesAreKeptAndTheFileStaysSound) {
   }
 }
 
+// Another process saving while the game starts: progress loads, and the first changes wait.
+TEST_F(StoreSaveRetry, WriteLockAtOpenStillLoadsTheProgress) {
+  Store::open(file())->set_int("coins", 10);
+  WriteLock lock(file());
+  auto store = Store::open(file());
+  EXPECT_EQ(store->path(), file());
+  EXPECT_EQ(store->get_int("coins"), 10);
+  store->set_int("coins", 11);
+  EXPECT_EQ(store->unsaved(), 1u);
+  lock.release();
+  EXPECT_TRUE(store->flush(0ms));
+  EXPECT_EQ(in_file(file(), "coins"), "11");
+  EXPECT_EQ(logged(LogLevel::error), 0) << messages(LogLevel::error);
+}
+
 // Exit codes of the children below; anything else means they died some other way.
 enum ChildResult : int { kOk = 0, kNoWarning = 10, kTooManyLines, kLostValue, kNotSaved, kNoFile };
 
