@@ -32,6 +32,10 @@ void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
     case SDLK_x: if (down) set_indicator(engine, Indicator::all); return;
     case SDLK_z: if (down) set_indicator(engine, Indicator::off); return;
     case SDLK_r: if (!e.key.repeat) hold_rewind(engine, down); return;
+    case SDLK_p:  // the autopilot, on and off
+      if (down && !e.key.repeat && set_autopilot(engine, !autopilot_).effect == Effect::done)
+        autopilot_ = !autopilot_;
+      return;
     default: return;
   }
   changed_ = true;
