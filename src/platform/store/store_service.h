@@ -12,6 +12,8 @@ class StoreService final : public EngineSystem {
  public:
   explicit StoreService(std::unique_ptr<Store> s) : store_(std::move(s)) {}
   Store& get() { return *store_; }
+  // Saves kept back by a lock or a full disk get their next chance between frames.
+  void frame_end() override { store_->retry_due(Store::Clock::now()); }
 
  private:
   std::unique_ptr<Store> store_;
