@@ -24,11 +24,13 @@
 #include "game/traffic/race_manager.h"
 #include "game/traffic/trafic_car.h"
 #include "game/traffic/waypoint_mover.h"
+#include "game/town/town_generator.h"
 #include "platform/core/registry.h"
 
 namespace game {
 
 void register_game_components(td::ComponentRegistry& registry) {
+  town::register_town_generator(registry);
   registry.add<AdIntitlizer>();
   registry.add<Sp1Script>();
   registry.add<PP_Scrtip>();

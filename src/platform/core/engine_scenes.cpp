@@ -28,7 +28,7 @@ void Engine::load_scene_now(std::string_view name) {
   auto index = scenes_.index_of(name);
   if (!index) throw std::runtime_error("no scene named '" + std::string(name) + "' in the build");
   const SceneEntry* entry = scenes_.at(*index);
-  SceneDocument file = read_scene_document(*entry);
+  SceneDocument file = read_scene_document(*entry, registry_);
   SceneBuilder builder(*this, file.label, entry->name);
   builder.build_scene(file.doc);
   builder.resolve();
@@ -50,7 +50,7 @@ void Engine::load_scene_now(std::string_view name) {
 void Engine::add_survivors_of(std::string_view name) {
   const SceneEntry* entry = scenes_.find(name);
   if (!entry) throw std::runtime_error("no scene named '" + std::string(name) + "' in the build");
-  SceneDocument file = read_scene_document(*entry);
+  SceneDocument file = read_scene_document(*entry, registry_);
   SceneBuilder builder(*this, file.label, entry->name);
   builder.build_scene(file.doc, SceneBuilder::Roots::survivors);
   builder.resolve();

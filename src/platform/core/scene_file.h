@@ -4,8 +4,11 @@
 //   <object> = {"id", "name", "tag", "layer", "active", "keep", "position", "rotation", "scale",
 //               "components": [{"type", "enabled", "fields": {...}}], "children": [<object>...]}
 //            | {"prefab": "Name", ...any object keys to override}
+//            | {"include": "levels/level_1.json"}: that file's objects (and prefabs) in its place
+//            | {"generate": "town", ...}: what the registry's generator of that name makes
 // docs/engine.md describes the format for people.
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -19,8 +22,21 @@ struct SceneDocument {
   std::string label;
   nlohmann::json doc;
 };
-// Throws SceneError: a missing file, a folder, malformed JSON.
-SceneDocument read_scene_document(const SceneEntry& entry);
+class ComponentRegistry;
+
+// Limits on includes: how deep files may include files, and how many one scene may include.
+inline constexpr int kMaxIncludeDepth = 4;
+inline constexpr int kMaxIncludes = 64;
+
+// A file an entry names, relative to the assets folder and staying inside it; a SceneError at
+// `at` of `label` otherwise.
+std::filesystem::path asset_path(const nlohmann::json& name, const std::filesystem::path& assets,
+                                 const std::string& label, const std::string& at);
+
+// Reads the scene and puts in place what its include and generate entries name (paths relative
+// to the assets folder, the scene folder's parent). Throws SceneError: a missing file, a folder,
+// malformed JSON, a bad include or generate entry.
+SceneDocument read_scene_document(const SceneEntry& entry, const ComponentRegistry& registry);
 
 // What a scene file says about an object besides its id, behaviours and children.
 struct ObjectHeader {
