@@ -7,6 +7,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/field_json.h"
 
 namespace td::test {
 namespace {
@@ -147,6 +148,46 @@ TEST_F(AnimTest, ParticlesPlayForTheirDurationUnlessLooping) {
   p->stop();
   EXPECT_FALSE(p->is_playing());
   EXPECT_DOUBLE_EQ(p->play_time(), 0);
+}
+
+}  // namespace
+}  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// A keyed clip moves its object through every key at its time, smoothly between them, and
+// stays at the last key; keys out of order are a scene error.
+TEST_F(AnimTest, KeysMoveTheObjectThroughTheirPoses) {
+  engine.scenes().add_text("Keys", R"({"objects": [{"name": "Cam", "components": [
+    {"type": "Animation", "fields": {"length": 4, "keys": [
+      {"time": 0, "position": [0, 5, 0], "rotation": [0, 0, 0]},
+      {"time": 2, "position": [10, 5, 0], "rotation": [0, 90, 0]},
+      {"time": 4, "position": [10, 5, 10], "rotation": [0, 180, 0]}]}}]}]})");
+  engine.load_scene_now("Keys");
+  GameObject* cam = engine.find("Cam");
+  struct Check {
+    double at;        // s after the clip starts
+    float x, z, tol;  // where the object is (m)
+  };
+  const Check checks[] = {
+      {0, 0, 0, 0.01f}, {1, 5, 0, 1.0f}, {2, 10, 0, 0.2f}, {4, 10, 10, 0.01f}, {6, 10, 10, 0.01f}};
+  double now = 0;
+  for (const Check& c : checks) {
+    while (now + 1e-9 < c.at) {
+      engine.frame(kFrame);
+      now += kFrame;
+    }
+    EXPECT_NEAR(cam->local_position().x, c.x, c.tol) << c.at;
+    EXPECT_NEAR(cam->local_position().z, c.z, c.tol) << c.at;
+    EXPECT_NEAR(cam->local_position().y, 5, 0.3f) << c.at;
+  }
+  const Quat end = Quat::euler_degrees({0, 180, 0}), q = cam->local_rotation();
+  EXPECT_NEAR(std::fabs(q.x * end.x + q.y * end.y + q.z * end.z + q.w * end.w), 1, 1e-4);
+
+  engine.scenes().add_text("BadKeys", R"({"objects": [{"name": "Cam", "components": [
+    {"type": "Animation", "fields": {"keys": [{"time": 2}, {"time": 1}]}}]}]})");
+  EXPECT_THROW(engine.load_scene_now("BadKeys"), SceneError);
 }
 
 }  // namespace

@@ -21,14 +21,16 @@ struct SceneIncludeTest : ::testing::Test {
 
   void SetUp() override {
     assets = fs::temp_directory_path() /
-             ("td_include_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("td_include_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(assets);
     fs::create_directories(assets / "scenes");
     fs::create_directories(assets / "levels");
     write("levels/one.json", R"({"objects": [{"id": "l1", "name": "LevelOne",
         "children": [{"prefab": "Cone"}]}],
       "prefabs": {"Cone": {"name": "Cone", "tag": "Hurdel"}}})");
-    write("levels/nested.json", R"({"objects": [{"include": "levels/one.json"}, {"name": "After"}]})");
+    write("levels/nested.json",
+          R"({"objects": [{"include": "levels/one.json"}, {"name": "After"}]})");
     // Makes `count` objects named after the entry's "name".
     engine.registry().add_generator(
         "row", [](const nlohmann::json& entry, const fs::path&, const std::string&) {
@@ -70,16 +72,18 @@ TEST_F(SceneIncludeTest, BadEntriesAreNamedErrors) {
   write("levels/no_list.json", R"({"things": []})");
   struct Case {
     const char* objects;
-    const char* path;     // JSON path the error names
+    const char* path;  // JSON path the error names
     const char* message;
   };
   const Case cases[] = {
       {R"([{"include": "levels/missing.json"}])", "", "cannot open the scene file"},
-      {R"([{"include": "../outside.json"}])", "/objects/0/include", "may not leave the assets folder"},
+      {R"([{"include": "../outside.json"}])", "/objects/0/include",
+       "may not leave the assets folder"},
       {R"([{"include": "/etc/passwd"}])", "/objects/0/include", "inside the assets folder"},
       {R"([{"include": 7}])", "/objects/0/include", "expected a file name"},
       {R"([{"include": "levels"}])", "", "is a folder"},
-      {R"([{"include": "levels/loop.json"}])", "/objects/0/include", "includes nested deeper than 4"},
+      {R"([{"include": "levels/loop.json"}])", "/objects/0/include",
+       "includes nested deeper than 4"},
       {R"([{"include": "levels/one.json"}, {"include": "levels/clash.json"}])", "/prefabs/Cone",
        "defined twice"},
       {R"([{"include": "levels/no_list.json"}])", "/objects", "expected a list of objects"},

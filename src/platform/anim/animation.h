@@ -7,6 +7,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/binding.h"
+#include "platform/core/math.h"
 
 namespace td {
 
@@ -19,6 +20,18 @@ struct AnimationEvent {
   }
 };
 
+// A pose of the animated object at a time of the clip: its local position and rotation.
+struct AnimationKey {
+  float time = 0;  // seconds into the clip, ascending from key to key
+  Vec3 position;   // local, m
+  Quat rotation;   // local
+  void fields(Fields& f) {
+    f("time", time);
+    f("position", position);
+    f("rotation", rotation);
+  }
+};
+
 class Animation : public Behaviour {
   TD_BEHAVIOUR(Animation)
  public:
@@ -28,6 +41,10 @@ class Animation : public Behaviour {
   bool loop = false;
   bool play_automatically = true;  // plays each time the component becomes enabled and active
   std::vector<AnimationEvent> events;
+  // With two or more keys the clip moves its object through them: a smooth curve through the
+  // positions, turning eased between rotations. Cut-scene cameras and props move this way.
+  std::vector<AnimationKey> keys;
+  static constexpr size_t kMaxKeys = 256;
 
   // Restarts the clip; nothing happens while disabled or inactive.
   void play();
@@ -44,6 +61,8 @@ class Animation : public Behaviour {
  private:
   // Calls the events in (from, to]; false if a handler stopped or restarted the clip.
   bool fire_between(double from, double to);
+  // Puts the object where the keys say it is at `t` s into the clip.
+  void pose_at(double t);
 
   bool playing_ = false;
   uint64_t pass_ = 0;    // bumped by each play()

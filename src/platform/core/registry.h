@@ -33,7 +33,9 @@ class ComponentRegistry {
     return it == factories_.end() ? nullptr : it->second();
   }
 
-  void add_generator(std::string name, SceneGenerator g) { generators_[std::move(name)] = std::move(g); }
+  void add_generator(std::string name, SceneGenerator g) {
+    generators_[std::move(name)] = std::move(g);
+  }
   const SceneGenerator* generator(std::string_view name) const {
     auto it = generators_.find(name);
     return it == generators_.end() ? nullptr : &it->second;

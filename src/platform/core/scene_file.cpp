@@ -100,7 +100,8 @@ class Expander {
     const json& name = item["generate"];
     if (!name.is_string()) throw SceneError(label, at + "/generate", "expected a generator name");
     const SceneGenerator* g = registry_.generator(name.get<std::string>());
-    if (!g) throw SceneError(label, at + "/generate", "no generator '" + name.get<std::string>() + "'");
+    if (!g)
+      throw SceneError(label, at + "/generate", "no generator '" + name.get<std::string>() + "'");
     if (assets_.empty()) throw SceneError(label, at, "a scene given as text cannot name files");
     json made = (*g)(item, assets_, label);
     if (made.is_object()) {
@@ -108,7 +109,8 @@ class Expander {
     } else if (made.is_array()) {
       for (json& o : made) out.push_back(std::move(o));
     } else {
-      throw SceneError(label, at, "the generator '" + name.get<std::string>() + "' made no objects");
+      throw SceneError(label, at,
+                       "the generator '" + name.get<std::string>() + "' made no objects");
     }
   }
 
@@ -133,9 +135,8 @@ SceneDocument read_scene_document(const SceneEntry& entry, const ComponentRegist
     out.doc = parse_file(entry.file, out.label);
   }
   if (!out.doc.is_object() || !out.doc.contains("objects")) return out;  // the builder says why
-  json prefabs = out.doc.contains("prefabs") && out.doc["prefabs"].is_object()
-                     ? out.doc["prefabs"]
-                     : json::object();
+  json prefabs = out.doc.contains("prefabs") && out.doc["prefabs"].is_object() ? out.doc["prefabs"]
+                                                                               : json::object();
   const std::filesystem::path assets =
       entry.file.empty() ? std::filesystem::path() : entry.file.parent_path().parent_path();
   Expander(registry, assets, prefabs).list(out.doc["objects"], out.label, "/objects", 0, 0);
