@@ -9,19 +9,38 @@ void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
   bool down = e.type == SDL_KEYDOWN;
   switch (e.key.keysym.sym) {
     case SDLK_UP:
-    case SDLK_w: up_ = down; break;
+    case SDLK_w:
+      up_ = down;
+      break;
     case SDLK_DOWN:
-    case SDLK_s: down_ = down; break;
+    case SDLK_s:
+      down_ = down;
+      break;
     case SDLK_LEFT:
-    case SDLK_a: left_ = down; break;
+    case SDLK_a:
+      left_ = down;
+      break;
     case SDLK_RIGHT:
-    case SDLK_d: right_ = down; break;
-    case SDLK_SPACE: space_ = down; break;
-    case SDLK_q: if (down) set_indicator(engine, Indicator::left); return;
-    case SDLK_e: if (down) set_indicator(engine, Indicator::right); return;
-    case SDLK_x: if (down) set_indicator(engine, Indicator::all); return;
-    case SDLK_z: if (down) set_indicator(engine, Indicator::off); return;
-    default: return;
+    case SDLK_d:
+      right_ = down;
+      break;
+    case SDLK_SPACE:
+      space_ = down;
+      break;
+    case SDLK_q:
+      if (down) set_indicator(engine, Indicator::left);
+      return;
+    case SDLK_e:
+      if (down) set_indicator(engine, Indicator::right);
+      return;
+    case SDLK_x:
+      if (down) set_indicator(engine, Indicator::all);
+      return;
+    case SDLK_z:
+      if (down) set_indicator(engine, Indicator::off);
+      return;
+    default:
+      return;
   }
   changed_ = true;
 }

@@ -61,7 +61,8 @@ void paint_text(ImDrawList& list, const td::Text& t, const Box& b, float scale) 
   ImVec2 extent = font->CalcTextSizeA(size, b.max.x - b.min.x, b.max.x - b.min.x, t.text.c_str());
   int a = static_cast<int>(t.alignment);
   float fx = (a % 3) / 2.0f, fy = (a / 3) / 2.0f;
-  ImVec2 at{b.min.x + (b.max.x - b.min.x - extent.x) * fx, b.min.y + (b.max.y - b.min.y - extent.y) * fy};
+  ImVec2 at{b.min.x + (b.max.x - b.min.x - extent.x) * fx,
+            b.min.y + (b.max.y - b.min.y - extent.y) * fy};
   list.AddText(font, size, at, colour(t.color), t.text.c_str(), nullptr, b.max.x - b.min.x);
 }
 
@@ -84,16 +85,16 @@ void paint_ui(td::Engine& engine, ImDrawList& list, const CanvasMapping& map) {
         list.AddLine(ImVec2(b.min.x, cy), ImVec2(b.max.x, cy), IM_COL32(220, 220, 220, 255), 4);
         list.AddCircleFilled(ImVec2(x, cy), (b.max.y - b.min.y) / 2, IM_COL32(250, 200, 40, 255));
       } else if (auto* f = dynamic_cast<td::InputField*>(beh.get())) {
-        list.AddRect(b.min, b.max, f->focused() ? IM_COL32(250, 200, 40, 255) : IM_COL32(40, 40, 40, 255),
-                     4, 0, 2);
+        list.AddRect(b.min, b.max,
+                     f->focused() ? IM_COL32(250, 200, 40, 255) : IM_COL32(40, 40, 40, 255), 4, 0,
+                     2);
         const std::string& shown = f->text().empty() ? f->placeholder : f->text();
-        list.AddText(nullptr, std::max(8.0f, f->font_size * map.scale),
-                     ImVec2(b.min.x + 8, b.min.y + 4),
-                     f->text().empty() ? IM_COL32(0, 0, 0, 110) : IM_COL32(0, 0, 0, 255),
-                     shown.c_str());
+        list.AddText(
+            nullptr, std::max(8.0f, f->font_size * map.scale), ImVec2(b.min.x + 8, b.min.y + 4),
+            f->text().empty() ? IM_COL32(0, 0, 0, 110) : IM_COL32(0, 0, 0, 255), shown.c_str());
       } else if (auto* btn = dynamic_cast<td::Button*>(beh.get())) {
-        bool hover = mouse.x >= b.min.x && mouse.x <= b.max.x && mouse.y >= b.min.y &&
-                     mouse.y <= b.max.y;
+        bool hover =
+            mouse.x >= b.min.x && mouse.x <= b.max.x && mouse.y >= b.min.y && mouse.y <= b.max.y;
         if (!btn->interactable()) {
           list.AddRectFilled(b.min, b.max, IM_COL32(0, 0, 0, 90), 4);
         } else if (hover) {

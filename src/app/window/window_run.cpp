@@ -1,28 +1,41 @@
 #include "app/window/window_run.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_log.h"
 #include "app/module_seams.h"
 #include "app/scene_start.h"
 #include "app/startup.h"
+#include "app/window/car_looks.h"
+#include "app/window/frame_stats.h"
 #include "app/window/keyboard_drive.h"
+#include "app/window/png_file.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_painter.h"
+#include "app/window/world_view.h"
 #include "platform/device/device.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/pose_history.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_system.h"
 
 namespace app::window {
 namespace {
+
+constexpr float kDrawReach = 360;  // m: past the fog's end nothing shows
+constexpr double kScreenshotGrace =
+    120;  // s of real time past --at before the shot is taken anyway
 
 // Window pixels to the UI's reference canvas (1080 high, as wide as the window's shape).
 CanvasMapping mapping_for(int h) {
@@ -55,6 +68,23 @@ void handle_text_keys(td::Engine& engine, const SDL_Event& e) {
   }
 }
 
+// The frame in the back buffer, as a top-down RGB image.
+bool save_frame(const std::string& path, int w, int h, std::string& error) {
+  RgbImage img;
+  img.width = w;
+  img.height = h;
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  img.rgb.resize(rows.size());
+  const size_t stride = static_cast<size_t>(w) * 3;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride,
+                img.rgb.data() + static_cast<size_t>(y) * stride);
+  return write_png(path, img, error);
+}
+
 }  // namespace
 
 bool display_available() {
@@ -69,7 +99,7 @@ bool display_available() {
   return real;
 }
 
-int run_window(const Options& o) {
+int run_window(const Options& o, const FrameHook& hook) {
   Sdl sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "towndrive: cannot open a window: %s\n", SDL_GetError());
@@ -79,8 +109,11 @@ int run_window(const Options& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  sdl.window = SDL_CreateWindow("Town Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  sdl.window = SDL_CreateWindow("Town Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                o.width, o.height, flags);
   if (!sdl.window) {
     std::fprintf(stderr, "towndrive: cannot open a window: %s\n", SDL_GetError());
     return 1;
@@ -90,7 +123,7 @@ int run_window(const Options& o) {
     std::fprintf(stderr, "towndrive: no OpenGL 3.3 context: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_GL_SetSwapInterval(1);
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -101,22 +134,39 @@ int run_window(const Options& o) {
 
   int code = 0;
   {
+    std::unique_ptr<td::gl::Renderer> renderer;
+    try {
+      renderer = std::make_unique<td::gl::Renderer>();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "towndrive: %s\n", e.what());
+      code = 1;
+    }
     td::Engine engine;
     const std::filesystem::path data_dir = data_dir_of(o);
     GameLog logs(engine, data_dir.empty() ? data_dir : log_file(data_dir));
     try {
-      prepare_engine(engine, o, data_dir);
-      td::device(engine).set_launch_browser(true);
-      load_first_scene(engine, o.scene);
+      if (code == 0) {
+        td::pose_history(
+            engine);  // before the first step, so that moving things interpolate at once
+        prepare_engine(engine, o, data_dir);
+        td::device(engine).set_launch_browser(true);
+        load_first_scene(engine, o.scene);
+      }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "towndrive: %s\n", e.what());
       code = 1;
     }
     KeyboardDrive keys;
+    FrameStats stats;
+    std::vector<td::DrawItem> items;
+    bool show_colliders = false;
+    bool shot_pending = !o.screenshot.empty();
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_StartTextInput();
     bool running = code == 0;
     while (running && !engine.quit_requested()) {
+      stats.begin();
+      if (hook) hook(engine, sdl.window);
       int w = 0, h = 0;
       SDL_GetWindowSize(sdl.window, &w, &h);
       CanvasMapping map = mapping_for(h);
@@ -147,6 +197,8 @@ int run_window(const Options& o) {
           case SDL_KEYDOWN:
           case SDL_KEYUP:
           case SDL_TEXTINPUT:
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+              show_colliders = !show_colliders;
             handle_text_keys(engine, e);
             if (!td::ui(engine).focused()) keys.on_event(engine, e);
             break;
@@ -154,18 +206,32 @@ int run_window(const Options& o) {
             break;
         }
       }
+      if (!running) break;
       keys.apply(engine);
 
       Uint64 now = SDL_GetPerformanceCounter();
-      double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      double dt =
+          static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
       last = now;
       engine.frame(dt);
+
+      int fw = 0, fh = 0;
+      SDL_GL_GetDrawableSize(sdl.window, &fw, &fh);
+      update_car_looks(engine);
+      td::gl::RenderView view = world_view(engine, fw, fh);
+      td::DrawListOptions opts;
+      opts.eye = view.eye;
+      opts.reach = kDrawReach;
+      td::collect_draw_items(engine, opts, items);
+      renderer->draw(view, items);
 
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
       ImDrawList& list = *ImGui::GetBackgroundDrawList();
-      paint_world(engine, list, choose_view(engine, static_cast<float>(w), static_cast<float>(h)));
+      if (show_colliders)
+        paint_world(engine, list,
+                    choose_view(engine, static_cast<float>(w), static_cast<float>(h)));
       paint_ui(engine, list, map);
       if (engine.suspended()) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)),
@@ -173,13 +239,22 @@ int run_window(const Options& o) {
         list.AddText(nullptr, 32, ImVec2(40, 40), IM_COL32(255, 255, 255, 255), "Paused");
       }
       ImGui::Render();
-      int fw = 0, fh = 0;
-      SDL_GL_GetDrawableSize(sdl.window, &fw, &fh);
       glViewport(0, 0, fw, fh);
-      glClearColor(0.45f, 0.62f, 0.80f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+      if (shot_pending && (engine.time().time >= o.screenshot_at ||
+                           engine.time().real_time >= o.screenshot_at + kScreenshotGrace)) {
+        shot_pending = false;
+        std::string error;
+        if (!save_frame(o.screenshot, fw, fh, error)) {
+          std::fprintf(stderr, "towndrive: screenshot: %s\n", error.c_str());
+          code = 1;
+        }
+        if (o.quit_after_screenshot) running = false;
+      }
       SDL_GL_SwapWindow(sdl.window);
+      const td::gl::RenderStats& rs = renderer->stats();
+      stats.end(rs.draw_calls, rs.triangles, o.stats ? stdout : nullptr);
     }
     SDL_StopTextInput();
   }

@@ -1,0 +1,59 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/pose_history.h"
+
+namespace td {
+namespace {
+
+Vec3 lossy_scale(const GameObject& o) {
+  Vec3 s = Vec3::one();
+  for (const GameObject* p = &o; p; p = p->parent()) s = scale(s, p->local_scale());
+  return s;
+}
+
+// Repeats of the texture over the part: along the width (u) and the length or height (v).
+void tiling(DrawItem& d, Vec3 size) {
+  TextureTile t = texture_tile(d.texture);
+  bool upright = d.texture == TextureKind::facade || d.texture == TextureKind::brick ||
+                 d.texture == TextureKind::stripes;
+  d.tile_u = t.u > 0 ? std::max(size.x / t.u, 0.01f) : 1;
+  d.tile_v = t.v > 0 ? std::max((upright ? size.y : size.z) / t.v, 0.01f) : 1;
+}
+
+}  // namespace
+
+void collect_draw_items(Engine& engine, const DrawListOptions& options,
+                        std::vector<DrawItem>& out) {
+  out.clear();
+  PoseHistory& history = pose_history(engine);
+  const float reach2 = options.reach * options.reach;
+  for (MeshRenderer* r : mesh_renderers(engine)) {
+    if (!r->is_active_and_enabled()) continue;
+    const GameObject& o = r->game_object();
+    Pose pose = options.interpolate ? history.drawn_pose(o) : Pose{o.position(), o.rotation()};
+    Vec3 s = lossy_scale(o);
+    // Large parts (ground, roads) stay however far their centre is.
+    float extent = std::max({r->size.x * s.x, r->size.y * s.y, r->size.z * s.z});
+    float d = (pose.position - options.eye).length() - extent;
+    if (d > 0 && d * d > reach2) continue;
+    Mat4 object = Mat4::trs(pose.position, pose.rotation, s);
+    for (const Part& part : r->model()) {
+      PartPose pp = pose_part(part, r->look);
+      DrawItem item;
+      item.mesh = part.mesh;
+      item.texture = part.texture;
+      item.world = object * Mat4::trs(pp.position, pp.rotation, part.size);
+      item.color = pp.color;
+      item.glow = pp.glow;
+      item.shine = part.shine;
+      item.shadow = r->cast_shadows;
+      tiling(item, td::scale(part.size, s));
+      out.push_back(item);
+    }
+  }
+}
+
+}  // namespace td
