@@ -14,13 +14,20 @@ Vec3 lossy_scale(const GameObject& o) {
   return s;
 }
 
-// Repeats of the texture over the part: along the width (u) and the length or height (v).
+// Repeats of the texture over the part: along the width (u) and the length or height (v). Road
+// markings run along the part's longer side.
 void tiling(DrawItem& d, Vec3 size) {
   TextureTile t = texture_tile(d.texture);
   bool upright = d.texture == TextureKind::facade || d.texture == TextureKind::brick ||
                  d.texture == TextureKind::stripes;
-  d.tile_u = t.u > 0 ? std::max(size.x / t.u, 0.01f) : 1;
-  d.tile_v = t.v > 0 ? std::max((upright ? size.y : size.z) / t.v, 0.01f) : 1;
+  bool along_road = d.texture == TextureKind::road || d.texture == TextureKind::zebra;
+  float across = size.x, along = upright ? size.y : size.z;
+  if (along_road && size.x > size.z) {
+    d.swap_uv = true;
+    std::swap(across, along);
+  }
+  d.tile_u = t.u > 0 ? std::max(across / t.u, 0.01f) : 1;
+  d.tile_v = t.v > 0 ? std::max(along / t.v, 0.01f) : 1;
 }
 
 }  // namespace

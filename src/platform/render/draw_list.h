@@ -17,6 +17,7 @@ struct DrawItem {
   float glow = 0;
   float shine = 0;
   float tile_u = 1, tile_v = 1;  // texture repeats across the part
+  bool swap_uv = false;          // a road texture turned to run along x
   bool shadow = true;
 };
 

@@ -49,7 +49,7 @@ GLuint program(const char* vs, const char* fs) {
 struct Instance {
   float m[16];
   float color[4];
-  float params[3];
+  float params[4];
 };
 constexpr GLuint kFirstInstanceAttrib = 3;
 
@@ -160,7 +160,7 @@ struct Renderer::Impl {
                             at(offsetof(Instance, m) + c * 4 * sizeof(float)));
     glVertexAttribPointer(kFirstInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(Instance, color)));
-    glVertexAttribPointer(kFirstInstanceAttrib + 5, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kFirstInstanceAttrib + 5, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(Instance, params)));
   }
 };
@@ -206,6 +206,7 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
     std::copy(d.world.m.begin(), d.world.m.end(), in.m);
     in.color[0] = d.color.x, in.color[1] = d.color.y, in.color[2] = d.color.z, in.color[3] = d.glow;
     in.params[0] = d.shine, in.params[1] = d.tile_u, in.params[2] = d.tile_v;
+    in.params[3] = d.swap_uv ? 1.0f : 0.0f;
   }
   glBindBuffer(GL_ARRAY_BUFFER, r.instances);
   size_t bytes = r.staging.size() * sizeof(Instance);

@@ -3,7 +3,7 @@
 namespace td::gl {
 
 // Per vertex: position, normal, uv. Per instance: the world matrix (4 columns), colour with glow
-// in w, and (shine, tile u, tile v).
+// in w, and (shine, tile u, tile v, uv turned).
 const char* const kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -13,7 +13,7 @@ layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
-layout(location = 8) in vec3 i_params;
+layout(location = 8) in vec4 i_params;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 out vec3 v_world;
@@ -30,7 +30,7 @@ void main() {
   vec3 n = cross(b[1], b[2]) * a_normal.x + cross(b[2], b[0]) * a_normal.y + cross(b[0], b[1]) * a_normal.z;
   v_world = world.xyz;
   v_normal = n;
-  v_uv = a_uv * i_params.yz;
+  v_uv = (i_params.w > 0.5 ? a_uv.yx : a_uv) * i_params.yz;
   v_color = i_color;
   v_shine = i_params.x;
   v_light = u_light_view_proj * world;
