@@ -47,8 +47,8 @@ std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,
   device.set_offline(o.offline);
   if (!o.ads.empty()) missing("--ads", "the simulated ad network");
   if (!o.remote_config.empty()) missing("--remote-config", "remote configuration");
-  if (o.level) game::LevelSelection::LevelNo = *o.level;
-  if (o.vehicle) game::Garage::_index = *o.vehicle;
+  if (o.level) game::LevelSelection::LevelNo(engine) = *o.level;
+  if (o.vehicle) game::Garage::_index(engine) = *o.vehicle;
   return out;
 }
 

@@ -128,11 +128,8 @@ TEST_F(Startup, LevelAndVehicleBecomeTheProcessWideSelection) {
   options.level = 4;
   options.vehicle = 2;
   prepare_engine(engine, options, dir / "data");
-  EXPECT_EQ(game::LevelSelection::LevelNo, 4);
-  EXPECT_EQ(game::Garage::_index, 2);
-  // Process-wide: put back what other tests expect of a fresh process.
-  game::LevelSelection::LevelNo = 0;
-  game::Garage::_index = 0;
+  EXPECT_EQ(game::LevelSelection::LevelNo(engine), 4);
+  EXPECT_EQ(game::Garage::_index(engine), 2);
 }
 
 }  // namespace

@@ -57,20 +57,20 @@ class AdManagerTest : public ::testing::Test {
     engine.set_trace(&trace);
     engine.load_scene_now("Start");
   }
-  AdmobAdManager& ads() { return *AdmobAdManager::instance; }
+  AdmobAdManager& ads() { return *AdmobAdManager::instance(engine); }
   void set_switch(size_t k, bool on) { ads()._BoleanValues.at(k).value = on; }
 };
 
 TEST_F(AdManagerTest, CreationSetsFrameRateInstanceAndSurvivesSceneChanges) {
   EXPECT_EQ(engine.target_frame_rate(), 60);
-  AdmobAdManager* first = AdmobAdManager::instance.get();
+  AdmobAdManager* first = AdmobAdManager::instance(engine).get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->game_object().name(), "AdmobAdManager");
   EXPECT_FALSE(first->rewardedDone);
 
   for (const char* scene : {"Splash_1", "PP", "Main", "GM_PLay"}) {
     engine.load_scene_now(scene);
-    EXPECT_EQ(AdmobAdManager::instance.get(), first) << scene;
+    EXPECT_EQ(AdmobAdManager::instance(engine).get(), first) << scene;
     EXPECT_EQ(live_managers(engine).size(), 1u) << scene;
   }
 }
@@ -81,7 +81,7 @@ TEST_F(AdManagerTest, SecondManagerSurvivesWithoutReplacingInstance) {
   engine.scenes().add_text("SecondManager", R"({"objects": [
     {"name": "OtherAds", "components": [{"type": "AdmobAdManager", "fields": {
        "_BoleanValues": [{"Name": "ads_all_off", "value": true}]}}]}]})");
-  AdmobAdManager* first = AdmobAdManager::instance.get();
+  AdmobAdManager* first = AdmobAdManager::instance(engine).get();
   engine.set_target_frame_rate(30);
 
   engine.load_scene_now("SecondManager");
@@ -93,27 +93,27 @@ TEST_F(AdManagerTest, SecondManagerSurvivesWithoutReplacingInstance) {
   ASSERT_EQ(managers.size(), 3u);
   EXPECT_EQ(managers[0], first);
   EXPECT_EQ(managers[1]->game_object().name(), "OtherAds");
-  EXPECT_EQ(AdmobAdManager::instance.get(), first);
+  EXPECT_EQ(AdmobAdManager::instance(engine).get(), first);
   EXPECT_EQ(ads()._BoleanValues.size(), 28u);
   EXPECT_FALSE(ads()._BoleanValues[0].value);
 }
 
 TEST(AdManagerInstance, NeverOutlivesItsManager) {
-  {
-    td::Engine e;
-    set_up(e);
-    e.load_scene_now("Start");
-    ASSERT_TRUE(AdmobAdManager::instance);
-  }
-  EXPECT_FALSE(AdmobAdManager::instance);
-  EXPECT_EQ(AdmobAdManager::instance.get(), nullptr);
-
-  // The next run's manager takes the free instance.
   td::Engine e;
   set_up(e);
   e.load_scene_now("Start");
-  ASSERT_EQ(live_managers(e).size(), 1u);
-  EXPECT_EQ(AdmobAdManager::instance.get(), live_managers(e)[0]);
+  ASSERT_TRUE(AdmobAdManager::instance(e));
+  e.destroy(&AdmobAdManager::instance(e)->game_object());
+  e.frame(1.0 / 60.0);
+  EXPECT_EQ(AdmobAdManager::instance(e).get(), nullptr);
+
+  // The next run's manager takes the free instance; a new engine starts with none.
+  td::Engine next;
+  EXPECT_FALSE(AdmobAdManager::instance(next));
+  set_up(next);
+  next.load_scene_now("Start");
+  ASSERT_EQ(live_managers(next).size(), 1u);
+  EXPECT_EQ(AdmobAdManager::instance(next).get(), live_managers(next)[0]);
 }
 
 TEST_F(AdManagerTest, StartSceneHoldsEnoughUniquelyNamedSwitches) {
@@ -207,7 +207,7 @@ TEST_F(AdManagerTest, RewardedDoneIsClearedOnlyByCallers) {
   h.fn(td::Arg{true});
   EXPECT_TRUE(m.rewardedDone);
   engine.load_scene_now("Main");
-  EXPECT_TRUE(AdmobAdManager::instance->IsRewardedDone());
+  EXPECT_TRUE(AdmobAdManager::instance(engine)->IsRewardedDone());
   m.SetRewardedDone(false);
   EXPECT_FALSE(m.rewardedDone);
 }

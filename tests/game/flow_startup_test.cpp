@@ -49,7 +49,9 @@ class StartupTest : public ::testing::Test {
     td::set_log_echo(true);
   }
 
-  void set_switch(size_t k, bool on) { AdmobAdManager::instance->_BoleanValues.at(k).value = on; }
+  void set_switch(size_t k, bool on) {
+    AdmobAdManager::instance(engine)->_BoleanValues.at(k).value = on;
+  }
   // Runs until `real` seconds since launch.
   void run_until(double real) { engine.run_for(real - engine.time().real_time); }
   void call(const char* type, const char* handler) {

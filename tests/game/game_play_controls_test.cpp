@@ -32,9 +32,9 @@ TEST_F(GamePlayTest, StoredChoicePicksModeAndPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? "stored " + std::to_string(*c.stored) : "nothing stored");
     if (c.stored) store().set_int(game::prefs::kControlImg, *c.stored);
-    td::set_mobile_control_mode(c.mode == Mode::tilt ? Mode::steering_wheel : Mode::tilt);
+    td::set_mobile_control_mode(engine, c.mode == Mode::tilt ? Mode::steering_wheel : Mode::tilt);
     play(4);
-    EXPECT_EQ(td::mobile_control_mode(), c.mode);
+    EXPECT_EQ(td::mobile_control_mode(engine), c.mode);
     expect_highlighted(gp(), c.picture);
   }
 }
@@ -57,26 +57,36 @@ TEST_F(GamePlayTest, SchemeButtonsSetModeStoreAndHighlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(press(std::string("Canvas/Pause_Panel/") + c.button));
-    EXPECT_EQ(td::mobile_control_mode(), c.mode);
+    EXPECT_EQ(td::mobile_control_mode(engine), c.mode);
     EXPECT_EQ(store().get_int(game::prefs::kControlImg, -1), c.stored);
     expect_highlighted(gp(), c.stored);
   }
   gp().Tilt();
   engine.load_scene_now("Main");
-  EXPECT_EQ(td::mobile_control_mode(), Mode::tilt);
+  EXPECT_EQ(td::mobile_control_mode(engine), Mode::tilt);
 }
 
-TEST_F(GamePlayTest, BrakeAndDragControls) {
-  play(6);
-  GamePlay& g = gp();
-  g.BrakeDown();
-  EXPECT_EQ(car().settings.maxEngineTorque, 6000);
-  g.BrakeUp();
-  EXPECT_EQ(car().settings.maxEngineTorque, 1500);
-  g.Drag_On();
-  EXPECT_NEAR(body().settings.drag, 0.8, 1e-6);
-  g.Drag_OFF();
-  EXPECT_NEAR(body().settings.drag, 0.01, 1e-6);
+// BrakeDown / BrakeUp set how hard the engine pulls; Drag_On holds a rolling car and Drag_OFF
+// lets it roll on.
+TEST_F(GamePlayTest, BrakeAndDragControlsChangeHowTheCarMoves) {
+  // Forward speed after 1 s of full throttle, then after 1 s of coasting (m/s).
+  auto drive = [&](void (GamePlay::*pull)(), void (GamePlay::*drag)()) {
+    play(6);
+    run_to(0.5);
+    (gp().*pull)();
+    car().set_inputs({.throttle = 1});
+    run_to(1.5);
+    const float pulled = car().forward_speed();
+    (gp().*drag)();
+    car().set_inputs({});
+    run_to(2.5);
+    return std::pair{pulled, car().forward_speed()};
+  };
+  const auto [strong, held] = drive(&GamePlay::BrakeDown, &GamePlay::Drag_On);
+  const auto [normal, rolling] = drive(&GamePlay::BrakeUp, &GamePlay::Drag_OFF);
+  ASSERT_GT(normal, 0.5f);
+  EXPECT_GT(strong, normal * 1.2f);
+  EXPECT_LT(held / strong, 0.9f * rolling / normal);
 }
 
 }  // namespace

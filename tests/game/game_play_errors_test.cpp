@@ -39,8 +39,8 @@ class GamePlayErrorTest : public GamePlayTest {
     engine.scenes().add_text("ShortLists", kShortLists);
   }
   void play_scene(const char* scene, int level, int vehicle) {
-    game::LevelSelection::LevelNo = level;
-    game::Garage::_index = vehicle;
+    game::LevelSelection::LevelNo(engine) = level;
+    game::Garage::_index(engine) = vehicle;
     engine.load_scene_now(scene);
     level_start = engine.time().time;
   }
@@ -92,7 +92,7 @@ TEST_F(GamePlayErrorTest, OutOfRangeStopsTheStepWithANamedError) {
     trace.events.clear();
     store().set_int(game::prefs::kControlImg, c.control_img.value_or(0));
     play_scene(c.scene, c.level, c.vehicle);
-    ASSERT_TRUE(GamePlay::Instance);
+    ASSERT_TRUE(GamePlay::Instance(engine));
     if (c.handler) call(c.handler);
     run_to(c.run);
 
@@ -115,14 +115,33 @@ TEST_F(GamePlayErrorTest, UnsetReferenceIsNamed) {
 
 // Without the start scene's ad manager the set-up stops at its banner request, and says so.
 TEST_F(GamePlayErrorTest, MissingAdManagerIsNamed) {
-  engine.destroy(&game::AdmobAdManager::instance->game_object());
+  engine.destroy(&game::AdmobAdManager::instance(engine)->game_object());
   engine.frame(1.0 / 60);
-  ASSERT_FALSE(game::AdmobAdManager::instance);
+  ASSERT_FALSE(game::AdmobAdManager::instance(engine));
   play(6);
   auto errors = trace.errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("AdmobAdManager::instance is not set"), std::string::npos) << errors[0];
   EXPECT_TRUE(camera_on());  // the level's own steps before it ran
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// Too short a switch list names the list and the index, like the controller's own lists.
+TEST_F(GamePlayErrorTest, MissingRemoteSwitchIsNamed) {
+  play(6);
+  game::AdmobAdManager::instance(engine)->_BoleanValues.resize(18);
+  trace.events.clear();
+  call("Game_Fail");
+  run_to(2);
+  auto errors = trace.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("_BoleanValues[21]: no such entry (18 entries)"), std::string::npos)
+      << errors[0];
 }
 
 }  // namespace

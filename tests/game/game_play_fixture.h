@@ -12,8 +12,8 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
-#include "game/game_test_support.h"
 #include "game/game_components.h"
+#include "game/game_test_support.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
 #include "platform/anim/anim_components.h"
@@ -68,10 +68,6 @@ class GamePlayTest : public ::testing::Test {
     td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
       engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
     });
-    game::LevelSelection::LevelNo = 0;
-    game::Garage::_index = 0;
-    game::PlayerHealthTimer::timerActive = false;
-    td::set_mobile_control_mode(td::MobileControlMode::steering_wheel);
     engine.load_scene_now("Start");  // the ad manager comes from here, as in the game
     set_interstitial_switches(false);
   }
@@ -82,8 +78,8 @@ class GamePlayTest : public ::testing::Test {
 
   // Starts `level` with `vehicle`, as the level selection does.
   void play(int level, int vehicle = 0) {
-    game::LevelSelection::LevelNo = level;
-    game::Garage::_index = vehicle;
+    game::LevelSelection::LevelNo(engine) = level;
+    game::Garage::_index(engine) = vehicle;
     engine.load_scene_now("GM_PLay");
     level_start = engine.time().time;
   }
@@ -93,10 +89,10 @@ class GamePlayTest : public ::testing::Test {
     if (t > now()) engine.run_for(t - now());
   }
 
-  GamePlay& gp() { return *GamePlay::Instance; }
+  GamePlay& gp() { return *GamePlay::Instance(engine); }
   td::Store& store() { return td::store(engine); }
   void set_switch(size_t k, bool on) {
-    game::AdmobAdManager::instance->_BoleanValues.at(k).value = on;
+    game::AdmobAdManager::instance(engine)->_BoleanValues.at(k).value = on;
   }
   // The switches of the interstitials and banners of this scene's transitions.
   void set_interstitial_switches(bool on) {
@@ -108,7 +104,7 @@ class GamePlayTest : public ::testing::Test {
   }
   bool camera_on() { return gp().Gameplay_Camera->enabled(); }
   bool ui_on() { return gp().UI_->active_self(); }
-  td::GameObject& vehicle() { return *gp().Player.at(game::Garage::_index); }
+  td::GameObject& vehicle() { return *gp().vehicles.at(game::Garage::_index(engine)); }
   td::Rigidbody& body() { return *vehicle().get_component<td::Rigidbody>(); }
   td::CarController& car() { return *vehicle().get_component<td::CarController>(); }
 

@@ -43,7 +43,7 @@ TEST_F(GamePlayTest, EveryTransitionTakesThreeAndAHalfSeconds) {
       run_to(3.5 - kFrame);
       EXPECT_TRUE(on(g->Panels, 2));
       EXPECT_EQ(engine.active_scene_name(), "GM_PLay");
-      EXPECT_EQ(GamePlay::Instance.get(), g);
+      EXPECT_EQ(GamePlay::Instance(engine).get(), g);
       if (tr.panel >= 0) {
         EXPECT_FALSE(on(g->Panels, tr.panel));
       }
@@ -72,7 +72,7 @@ TEST_F(GamePlayTest, NextFromLevelSixReloadsWithLevelSeven) {
   engine.set_time_scale(0.5);
   gp().NExt();
   EXPECT_EQ(engine.time().time_scale, 1);
-  EXPECT_EQ(game::LevelSelection::LevelNo, 7);
+  EXPECT_EQ(game::LevelSelection::LevelNo(engine), 7);
   run_to(3.5 + kFrame);
   auto at = loaded_at("GM_PLay");
   ASSERT_TRUE(at);
@@ -90,7 +90,7 @@ TEST_F(GamePlayTest, NextFromTheLastLevelGoesHomeAtOnceWithoutAdvert) {
   EXPECT_EQ(store().get_int(prefs::kProf), 33);
   engine.frame(1.0 / 60);
   EXPECT_EQ(engine.active_scene_name(), "Main");
-  EXPECT_EQ(game::LevelSelection::LevelNo, 7);
+  EXPECT_EQ(game::LevelSelection::LevelNo(engine), 7);
   run_to(5);
   EXPECT_TRUE(trace.ads("ShowAdmobInterstitialAd").empty());
 }
@@ -101,7 +101,7 @@ TEST_F(GamePlayTest, ReplayKeepsTheLevelAndHomeMarksTheMenu) {
   run_to(4);
   ASSERT_TRUE(press("Canvas/Failed_Panel/Replay"));
   run_to(8);
-  EXPECT_EQ(game::LevelSelection::LevelNo, 3);
+  EXPECT_EQ(game::LevelSelection::LevelNo(engine), 3);
   EXPECT_NEAR(loaded_at("GM_PLay").value_or(0), 7.5, kFrame);
   EXPECT_TRUE(on(gp().Levels_Game, 3));
   EXPECT_EQ(store().get_int(prefs::kProf), 0);
@@ -112,7 +112,7 @@ TEST_F(GamePlayTest, ReplayKeepsTheLevelAndHomeMarksTheMenu) {
   run_to(16);
   EXPECT_EQ(engine.active_scene_name(), "Main");
   EXPECT_EQ(store().get_int(prefs::kProf), 33);
-  EXPECT_EQ(game::LevelSelection::LevelNo, 3);
+  EXPECT_EQ(game::LevelSelection::LevelNo(engine), 3);
 }
 
 // Leaving from the pause panel used to carry its mute into the next scene. Pause still mutes

@@ -76,10 +76,10 @@ TEST_F(GamePlayTest, PauseAndResume) {
     play(c.level);
     GamePlay& g = gp();
     run_to(30);  // past the opening: the driving UI is up
-    game::PlayerHealthTimer::timerActive = true;
+    game::PlayerHealthTimer::timerActive(engine) = true;
     ASSERT_TRUE(press("Canvas/Driving_UI/Pause"));
     EXPECT_EQ(td::audio(engine).listener_volume(), 0);
-    EXPECT_FALSE(game::PlayerHealthTimer::timerActive);
+    EXPECT_FALSE(game::PlayerHealthTimer::timerActive(engine));
     EXPECT_FALSE(on(g.other_Dat, kPlayTimeEntry));
     EXPECT_NEAR(body().settings.drag, 12, 1e-6);
     EXPECT_TRUE(on(g.Panels, 2));
@@ -91,10 +91,10 @@ TEST_F(GamePlayTest, PauseAndResume) {
     EXPECT_TRUE(on(g.Panels, 3));
     EXPECT_FALSE(on(g.Panels, 2));
 
-    game::PlayerHealthTimer::timerActive = false;
+    game::PlayerHealthTimer::timerActive(engine) = false;
     ASSERT_TRUE(press("Canvas/Pause_Panel/Resume"));
     EXPECT_EQ(td::audio(engine).listener_volume(), 1);
-    EXPECT_EQ(game::PlayerHealthTimer::timerActive, c.countdown_after_resume);
+    EXPECT_EQ(game::PlayerHealthTimer::timerActive(engine), c.countdown_after_resume);
     EXPECT_TRUE(on(g.other_Dat, kPlayTimeEntry));
     EXPECT_NEAR(body().settings.drag, 0.01, 1e-6);
     EXPECT_FALSE(on(g.Panels, 3));

@@ -43,7 +43,7 @@ TEST_F(GamePlayTest, EachLevelSetsUpItsLevelVehicleAndKit) {
     for (int l = 0; l < kLevels; ++l) EXPECT_EQ(on(g.Levels_Game, l), l == c.level) << l;
     td::GameObject& start = *g.Pos_Start.at(c.level);
     EXPECT_TRUE(vehicle().active_self());
-    EXPECT_FALSE(on(g.Player, 1));
+    EXPECT_FALSE(on(g.vehicles, 1));
     EXPECT_NEAR(vehicle().position().x, start.position().x, kEps);
     EXPECT_NEAR(td::angle_degrees(vehicle().rotation(), start.rotation()), 0, 0.01);
     EXPECT_EQ(on(g.Level_1ANIM_Cars, 0), c.level == 0);
@@ -71,15 +71,15 @@ TEST_F(GamePlayTest, EachLevelSetsUpItsLevelVehicleAndKit) {
 TEST_F(GamePlayTest, SecondVehicleIsTheOneSetUp) {
   play(0, 1);
   GamePlay& g = gp();
-  EXPECT_TRUE(on(g.Player, 1));
-  EXPECT_FALSE(on(g.Player, 0));
+  EXPECT_TRUE(on(g.vehicles, 1));
+  EXPECT_FALSE(on(g.vehicles, 0));
   EXPECT_TRUE(on(g.Level_1ANIM_Cars, 1));
   EXPECT_FALSE(on(g.Level_1ANIM_Cars, 0));
   EXPECT_NEAR(vehicle().position().x, g.Pos_Start.at(0)->position().x, kEps);
 
   play(1, 1);
-  EXPECT_TRUE(gp().Player.at(1)->get_component<td::CarController>()->settings.useDamage);
-  EXPECT_FALSE(gp().Player.at(0)->get_component<td::CarController>()->settings.useDamage);
+  EXPECT_TRUE(gp().vehicles.at(1)->get_component<td::CarController>()->settings.useDamage);
+  EXPECT_FALSE(gp().vehicles.at(0)->get_component<td::CarController>()->settings.useDamage);
 }
 
 TEST_F(GamePlayTest, ChanceLabelShowsASpaceAndTheChancesLeft) {
@@ -97,26 +97,26 @@ TEST_F(GamePlayTest, ChanceLabelShowsASpaceAndTheChancesLeft) {
 
 TEST_F(GamePlayTest, InstanceFollowsTheLiveController) {
   play(1);
-  td::Ref<GamePlay> first = GamePlay::Instance;
+  td::Ref<GamePlay> first = GamePlay::Instance(engine);
   ASSERT_TRUE(first);
   EXPECT_EQ(&first->game_object(), engine.find("GamePlay"));
 
   play(1);  // a replay's reload
-  ASSERT_TRUE(GamePlay::Instance);
+  ASSERT_TRUE(GamePlay::Instance(engine));
   EXPECT_FALSE(first);  // the old one is gone, and Instance did not stay with it
   EXPECT_EQ(&gp().game_object(), engine.find("GamePlay"));
 
   engine.load_scene_now("Main");
-  EXPECT_FALSE(GamePlay::Instance);
+  EXPECT_FALSE(GamePlay::Instance(engine));
 }
 
 // A second controller in the same scene leaves Instance with the first.
 TEST_F(GamePlayTest, SecondControllerInTheSceneDoesNotTakeInstance) {
   play(6);
-  GamePlay* first = GamePlay::Instance.get();
+  GamePlay* first = GamePlay::Instance(engine).get();
   td::GameObject* copy = engine.instantiate(first->game_object());
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(GamePlay::Instance.get(), first);
+  EXPECT_EQ(GamePlay::Instance(engine).get(), first);
   EXPECT_NE(copy->get_component<GamePlay>(), first);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,52 +12,61 @@ namespace {
 
 using namespace game;
 
-TEST(PrefsKeys, IndexedFamiliesAppendTheBareDecimalIndex) {
+// Every key's exact text, the indexed families with their bare decimal index included.
+TEST(PrefsKeys, KeyTexts) {
   struct Case {
     std::string made, expected;
   };
   const std::vector<Case> cases = {
-      {prefs::vehicle_key(0), "Vehicle0"},
-      {prefs::vehicle_key(3), "Vehicle3"},
-      {prefs::vehicle_key(12), "Vehicle12"},
+      {prefs::total_cash().key(), "TotalCash"},
+      {prefs::vehicle(0).key(), "Vehicle0"},
       {prefs::vehicle(7).key(), "Vehicle7"},
-      {prefs::unlock_level_key(0), "UnlockLevel_0"},
-      {prefs::unlock_level_key(10), "UnlockLevel_10"},
+      {prefs::vehicle_key(12), "Vehicle12"},
+      {prefs::unlock_all_cars().key(), "UnlockAllCars"},
+      {prefs::unlock_level(0).key(), "UnlockLevel_0"},
       {prefs::unlock_level(9).key(), "UnlockLevel_9"},
+      {prefs::unlock_level_key(10), "UnlockLevel_10"},
+      {prefs::blue().key(), "Blue"},
+      {prefs::prof().key(), "Prof"},
+      {prefs::control_img().key(), "Control_Img"},
+      {prefs::music_volume().key(), "MusicVolume"},
+      {prefs::sound_volume().key(), "SoundVolume"},
+      {prefs::name_first().key(), "Name_Farst"},
+      {prefs::name_last().key(), "Name_Last"},
+      {prefs::avatar().key(), "Avatar"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
 }
 
-// Every key: its exact text, and what a fresh store reads through the accessor.
+// What a fresh store reads through each accessor.
 TEST(PrefsKeys, FreshStoreReadsTheAbsentValues) {
   auto store = td::Store::in_memory();
-  struct IntCase {
-    prefs::IntPref pref;
-    std::string text;
+  for (const prefs::IntPref& p :
+       {prefs::total_cash(), prefs::vehicle(0), prefs::unlock_all_cars(), prefs::unlock_level(0),
+        prefs::blue(), prefs::prof(), prefs::control_img(), prefs::avatar()})
+    EXPECT_EQ(p.get(*store), 0) << p.key();
+  for (const prefs::FloatPref& p : {prefs::music_volume(), prefs::sound_volume()})
+    EXPECT_FLOAT_EQ(p.get(*store), 0.75f) << p.key();
+  for (const prefs::StringPref& p : {prefs::name_first(), prefs::name_last()})
+    EXPECT_EQ(p.get(*store), "") << p.key();
+}
+
+// Cash stops at the ends of its range instead of wrapping.
+TEST(PrefsKeys, AddCashSaturates) {
+  struct Case {
+    int32_t before, amount, after;
   };
-  const std::vector<IntCase> ints = {
-      {prefs::total_cash(), "TotalCash"},
-      {prefs::vehicle(0), "Vehicle0"},
-      {prefs::unlock_all_cars(), "UnlockAllCars"},
-      {prefs::unlock_level(0), "UnlockLevel_0"},
-      {prefs::blue(), "Blue"},
-      {prefs::prof(), "Prof"},
-      {prefs::control_img(), "Control_Img"},
-      {prefs::avatar(), "Avatar"},
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const Case cases[] = {
+      {0, 1000, 1000},    {kMax - 1000, 1000, kMax}, {kMax - 999, 1000, kMax},
+      {kMax, 1000, kMax}, {kMin + 10, -1000, kMin},  {500, -200, 300},
   };
-  for (const auto& c : ints) {
-    EXPECT_EQ(c.pref.key(), c.text);
-    EXPECT_EQ(c.pref.get(*store), 0) << c.text;
-  }
-  for (const auto& [pref, text] : {std::pair{prefs::music_volume(), "MusicVolume"},
-                                   std::pair{prefs::sound_volume(), "SoundVolume"}}) {
-    EXPECT_EQ(pref.key(), text);
-    EXPECT_FLOAT_EQ(pref.get(*store), 0.75f) << text;
-  }
-  for (const auto& [pref, text] :
-       {std::pair{prefs::name_first(), "Name_Farst"}, std::pair{prefs::name_last(), "Name_Last"}}) {
-    EXPECT_EQ(pref.key(), text);
-    EXPECT_EQ(pref.get(*store), "") << text;
+  for (const Case& c : cases) {
+    auto store = td::Store::in_memory();
+    prefs::total_cash().set(*store, c.before);
+    prefs::add_cash(*store, c.amount);
+    EXPECT_EQ(prefs::total_cash().get(*store), c.after) << c.before << " + " << c.amount;
   }
 }
 

@@ -44,17 +44,26 @@ TEST_F(VehicleFixture, ChaseCameraPrefersItsTargetAndSwitchesWithoutDrifting) {
   EXPECT_NEAR(cam->position().x, 50, 0.05f);  // a new target is taken at once
 }
 
-TEST(MobileControls, OneProcessWideModeSetAndReadEverywhere) {
-  const MobileControlMode modes[] = {MobileControlMode::touch_buttons, MobileControlMode::tilt,
-                                     MobileControlMode::steering_wheel};
-  for (MobileControlMode m : modes) {
-    set_mobile_control_mode(m);
-    Engine menu, level;  // separate engines (scenes) see the same value
-    (void)menu;
-    (void)level;
-    EXPECT_EQ(mobile_control_mode(), m);
-  }
-  EXPECT_EQ(static_cast<int>(MobileControlMode::touch_buttons), 1);
+// The scheme belongs to the engine: it survives scene loads, a new engine starts on the wheel,
+// and only a real change reaches the trace.
+TEST(MobileControls, ModeIsPerEngineAndItsChangesAreTraced) {
+  struct Sink : TraceSink {
+    std::vector<std::string> modes;
+    void write(const nlohmann::json& ev) override {
+      if (ev["ev"] == "control") modes.push_back(ev["mode"]);
+    }
+  } sink;
+  Engine engine;
+  engine.set_trace(&sink);
+  EXPECT_EQ(mobile_control_mode(engine), MobileControlMode::steering_wheel);
+  set_mobile_control_mode(engine, MobileControlMode::tilt);
+  set_mobile_control_mode(engine, MobileControlMode::tilt);
+  set_mobile_control_mode(engine, MobileControlMode::touch_buttons);
+  EXPECT_EQ(mobile_control_mode(engine), MobileControlMode::touch_buttons);
+  EXPECT_EQ(sink.modes, (std::vector<std::string>{"tilt", "touch_buttons"}));
+
+  Engine other;
+  EXPECT_EQ(mobile_control_mode(other), MobileControlMode::steering_wheel);
 }
 
 // Same inputs, same frames: the same car positions, bit for bit.

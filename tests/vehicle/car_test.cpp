@@ -1,4 +1,5 @@
 // The player car model: it drives, stops, turns and respects drag and the kinematic flag.
+#include "platform/vehicle/vehicle_kit.h"
 #include "vehicle/vehicle_fixture.h"
 
 namespace td::test {
@@ -248,33 +249,23 @@ TEST_F(VehicleFixture, ActivePlayerCarIsTheTaggedEnabledOne) {
   EXPECT_EQ(active_player_car(engine), player);
 }
 
-TEST_F(VehicleFixture, IndicatorAndSwitchesAreFieldsTheSceneCanSet) {
-  CarController* c = car("Car", {0, 0, 0});
-  c->settings.indicator = Indicator::left;
+// A scene file sets the switches the game and the runner flip, under the scene's key names.
+TEST_F(VehicleFixture, SceneFileSetsTheCarsSwitches) {
+  register_physics_components(engine.registry());
+  register_vehicle_components(engine.registry());
+  engine.scenes().add_text("OneCar", R"({"objects": [{"name": "Car", "components": [
+    {"type": "Rigidbody"},
+    {"type": "CarController", "fields": {"maxspeed": 55, "maxEngineTorque": 900,
+      "useDamage": true, "engineRunning": false, "canControl": false, "indicator": 1}}]}]})");
+  engine.load_scene_now("OneCar");
+  auto* c = engine.find("Car")->get_component<CarController>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FLOAT_EQ(c->settings.maxspeed, 55);
+  EXPECT_FLOAT_EQ(c->settings.maxEngineTorque, 900);
+  EXPECT_TRUE(c->settings.useDamage);
+  EXPECT_FALSE(c->settings.engineRunning);
+  EXPECT_FALSE(c->settings.canControl);
   EXPECT_EQ(c->settings.indicator, Indicator::left);
-  EXPECT_EQ(static_cast<int>(Indicator::all), 3);
-  // Field names are the scene file's keys.
-  struct Names : Fields {
-    std::vector<std::string> seen;
-    void value(const char* n, int32_t&) override { seen.push_back(n); }
-    void value(const char* n, float&) override { seen.push_back(n); }
-    void value(const char* n, double&) override { seen.push_back(n); }
-    void value(const char* n, bool&) override { seen.push_back(n); }
-    void value(const char* n, std::string&) override { seen.push_back(n); }
-    void value(const char* n, Vec3&) override { seen.push_back(n); }
-    void value(const char* n, Quat&) override { seen.push_back(n); }
-    void value(const char* n, Arg&) override { seen.push_back(n); }
-    void object_ref(const char* n, Ref<GameObject>&) override { seen.push_back(n); }
-    void behaviour_ref(const char* n, const BehaviourSlot&) override { seen.push_back(n); }
-    size_t begin_list(const char*, size_t c) override { return c; }
-    void end_list() override {}
-    bool begin_record(const char*) override { return false; }
-    void end_record() override {}
-  } names;
-  c->fields(names);
-  for (const char* n :
-       {"maxspeed", "maxEngineTorque", "useDamage", "engineRunning", "canControl", "indicator"})
-    EXPECT_NE(std::find(names.seen.begin(), names.seen.end(), n), names.seen.end()) << n;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ void AdmobAdManager::record(const char* op, std::string_view result) {
 }
 
 void AdmobAdManager::request(const char* op, Gate gate, int32_t also_needs) {
-  if (gate == Gate::all_ads_off && remote_switch::on(remote_switch::kAllAdsOff)) {
+  if (gate == Gate::all_ads_off && remote_switch::on(engine(), remote_switch::kAllAdsOff)) {
     record(op, "blocked (all adverts off)");
-  } else if (also_needs >= 0 && !remote_switch::on(also_needs)) {
+  } else if (also_needs >= 0 && !remote_switch::on(engine(), also_needs)) {
     record(op, "blocked (switch " + std::to_string(also_needs) + " off)");
   } else {
     record(op, "requested");

@@ -1,4 +1,5 @@
 #include "game/ads/admob_ad_manager.h"
+#include "game/game_state.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -35,9 +36,14 @@ void AdmobAdManager::fields(td::Fields& f) {
   f.on("SetRewardedDone", this, &AdmobAdManager::SetRewardedDone);
 }
 
+td::Ref<AdmobAdManager>& AdmobAdManager::instance(td::Engine& engine) {
+  return game_state(engine).ad_manager;
+}
+
 void AdmobAdManager::awake() {
   engine().set_target_frame_rate(60);
-  if (!instance) instance = this;
+  td::Ref<AdmobAdManager>& live = instance(engine());
+  if (!live) live = this;
   // Every manager outlives its scene, also one that did not become the instance.
   game_object().dont_destroy_on_load();
 }

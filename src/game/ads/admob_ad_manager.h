@@ -16,7 +16,7 @@ class AdmobAdManager : public td::Behaviour {
   TD_BEHAVIOUR(AdmobAdManager)
  public:
   // The first manager created. A handle, so it reads as null once that manager is gone.
-  static inline td::Ref<AdmobAdManager> instance;
+  static td::Ref<AdmobAdManager>& instance(td::Engine& engine);
 
   std::vector<FloatValues> _FloatValues;
   std::vector<StringValues> _StringValues;

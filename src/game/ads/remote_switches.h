@@ -3,6 +3,10 @@
 // are named here; the rest are handed to buttons as their argument in the scene.
 #include <cstdint>
 
+namespace td {
+class Engine;
+}
+
 namespace game::remote_switch {
 
 inline constexpr int32_t kAllAdsOff = 0;
@@ -26,7 +30,7 @@ inline constexpr int32_t kMinimumCount = 28;
 
 // Switch `index` of the live ad manager. Like any missing reference, no manager or too short a
 // list throws, which ends the calling handler at that step.
-bool on(int32_t index);
+bool on(td::Engine& engine, int32_t index);
 
 // How the game prints a switch in its log lines.
 inline const char* text(bool value) {

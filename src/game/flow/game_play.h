@@ -9,9 +9,11 @@
 // game_play_controls.cpp (control scheme, brake and drag), game_play_outcome.cpp (fail,
 // complete, pause, resume) and game_play_leaving.cpp (next, home, replay).
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "game/flow/game_play_steps.h"
 #include "platform/core/behaviour.h"
 #include "platform/render/camera.h"
 
@@ -34,11 +36,13 @@ class GamePlay : public td::Behaviour {
   TD_BEHAVIOUR(GamePlay)
  public:
   // The live controller; a handle, so it never points at the controller of an unloaded scene.
-  static inline td::Ref<GamePlay> Instance;
+  static td::Ref<GamePlay>& Instance(td::Engine& engine);
 
   std::vector<td::Ref<game::Player>> playerscript;  // one per vehicle, in the order of Player
   std::vector<td::Ref<td::GameObject>> Pos_others;
-  std::vector<td::Ref<td::GameObject>> Player;       // the vehicles, in garage order
+  // "Player" in the scene: the vehicles, in garage order (a C++ name of its own, so that it does
+  // not hide the Player behaviour).
+  std::vector<td::Ref<td::GameObject>> vehicles;
   std::vector<td::Ref<td::GameObject>> Pos_Start;    // one per level
   std::vector<td::Ref<td::GameObject>> Levels_Game;  // one root per level
   std::vector<td::Ref<td::GameObject>> CutScene;
@@ -89,7 +93,7 @@ class GamePlay : public td::Behaviour {
   void Tilt();
   void controller_Chek();
   void cntrol_On_Ad();
-  void _Hide();
+  void hide_control_images();  // "_Hide" in the scene
 
   // Outcome and pause.
   void Game_Fail();
@@ -103,19 +107,12 @@ class GamePlay : public td::Behaviour {
   void ShowInterstitial_Replay(int32_t adIndex);
 
  private:
-  // Panels by position.
-  static constexpr int kFailedPanel = 0;
-  static constexpr int kCompletePanel = 1;
-  static constexpr int kLoadingPanel = 2;
-  static constexpr int kPausePanel = 3;
-  static constexpr int kPickUpPanel = 4;
-  // other_Dat[5]: what is on screen while the level is played.
-  static constexpr int kPlayTime = 5;
   // Rigid-body drag that holds a car, and the driving value.
   static constexpr float kHoldDrag = 12;
   static constexpr float kDriveDrag = 0.01f;
 
-  void set_up_level(int32_t level);
+  void run(Steps steps);
+  void run(const Step& step);
 
   td::Seq DelaY_Anim_Start();
   td::Seq Delay_Rewarded();
@@ -123,6 +120,10 @@ class GamePlay : public td::Behaviour {
   td::Seq Delay_l7_pick();
   td::Seq EnableAICarsRoutine();
   td::Seq Delay_Racing();
+  // The way to a panel or out of the level, with the loading panel already up: 1.5 s, an
+  // interstitial if remote switch `ad_switch` allows, 2 s more, then `then`.
+  td::Seq through_loading(int32_t ad_switch, std::function<void()> then);
+  void show_loading() const;
   td::Seq Delay_Fail();
   td::Seq Delay_Complete();
   td::Seq Delay_Pause();
@@ -148,10 +149,10 @@ class GamePlay : public td::Behaviour {
   void chase(float distance, float height) const;
 
   // The ad manager of the start scene; its absence is named like any unset field.
-  static AdmobAdManager& ads();
+  AdmobAdManager& ads();
   // Asks for an interstitial when remote switch `index` is on.
-  static void interstitial_if(int32_t index);
-  static void bottom_left_banner_if_allowed();
+  void interstitial_if(int32_t index);
+  void bottom_left_banner_if_allowed();
   // Loads a scene on the way out of the level, with the sound back on.
   void leave_to(std::string_view scene);
   void leave_to(int build_index);

@@ -20,15 +20,15 @@ int32_t stored_scheme(td::Engine& engine) {
 void GamePlay::cntrol_On_Ad() {
   const int32_t c = stored_scheme(engine());
   if (c == 0) {
-    td::set_mobile_control_mode(Mode::steering_wheel);
+    td::set_mobile_control_mode(engine(), Mode::steering_wheel);
   } else if (c == 1) {
-    td::set_mobile_control_mode(Mode::touch_buttons);
+    td::set_mobile_control_mode(engine(), Mode::touch_buttons);
   } else {
-    td::set_mobile_control_mode(Mode::tilt);
+    td::set_mobile_control_mode(engine(), Mode::tilt);
   }
 }
 
-void GamePlay::_Hide() {
+void GamePlay::hide_control_images() {
   for (int i = 0; i < 3; ++i) {
     checks::get(Control_images, i, "Control_images").set_active(false);
     checks::get(Control_images2, i, "Control_images2").set_active(false);
@@ -38,26 +38,26 @@ void GamePlay::_Hide() {
 // The stored value is also the position of the picture to highlight.
 void GamePlay::controller_Chek() {
   cntrol_On_Ad();
-  _Hide();
+  hide_control_images();
   const int32_t c = stored_scheme(engine());
   checks::get(Control_images, c, "Control_images").set_active(true);
   checks::get(Control_images2, c, "Control_images2").set_active(true);
 }
 
 void GamePlay::Sterring() {
-  td::set_mobile_control_mode(Mode::steering_wheel);
+  td::set_mobile_control_mode(engine(), Mode::steering_wheel);
   prefs::control_img().set(td::store(engine()), 0);
   controller_Chek();
 }
 
 void GamePlay::Button() {
-  td::set_mobile_control_mode(Mode::touch_buttons);
+  td::set_mobile_control_mode(engine(), Mode::touch_buttons);
   prefs::control_img().set(td::store(engine()), 1);
   controller_Chek();
 }
 
 void GamePlay::Tilt() {
-  td::set_mobile_control_mode(Mode::tilt);
+  td::set_mobile_control_mode(engine(), Mode::tilt);
   prefs::control_img().set(td::store(engine()), 2);
   controller_Chek();
 }

@@ -26,10 +26,10 @@ void GamePlay::leave_to(int build_index) {
 
 void GamePlay::NExt() {
   engine().set_time_scale(1);
-  panel(kLoadingPanel).set_active(true);
+  show_loading();
   const auto levels = static_cast<int64_t>(Levels_Game.size());
-  if (LevelSelection::LevelNo < levels - 1) {
-    ++LevelSelection::LevelNo;
+  if (LevelSelection::LevelNo(engine()) < levels - 1) {
+    ++LevelSelection::LevelNo(engine());
     start(Delay_Next());
   } else {
     // After the last level: straight home, with no advert.
@@ -39,37 +39,31 @@ void GamePlay::NExt() {
 }
 
 td::Seq GamePlay::Delay_Next() {
-  co_await td::wait(1.5);
-  interstitial_if(remote_switch::kNextLevelInterstitial);
-  co_await td::wait(2);
-  leave_to(engine().active_scene_index());
+  return through_loading(remote_switch::kNextLevelInterstitial,
+                         [this] { leave_to(engine().active_scene_index()); });
 }
 
 void GamePlay::ShowInterstitial_Home(int32_t adIndex) {
-  panel(kLoadingPanel).set_active(true);
+  show_loading();
   start(HandleInterstitial_Home(adIndex));
 }
 
 td::Seq GamePlay::HandleInterstitial_Home(int32_t adIndex) {
-  co_await td::wait(1.5);
-  interstitial_if(adIndex);
-  co_await td::wait(2);
-  leave_to(scene::kMain);
-  // Tells the menu to open on its main panel.
-  prefs::prof().set(td::store(engine()), 33);
+  return through_loading(adIndex, [this] {
+    leave_to(scene::kMain);
+    // Tells the menu to open on its main panel.
+    prefs::prof().set(td::store(engine()), 33);
+  });
 }
 
 // The same level again: LevelNo stays.
 void GamePlay::ShowInterstitial_Replay(int32_t adIndex) {
-  panel(kLoadingPanel).set_active(true);
+  show_loading();
   start(HandleInterstitial(adIndex));
 }
 
 td::Seq GamePlay::HandleInterstitial(int32_t adIndex) {
-  co_await td::wait(1.5);
-  interstitial_if(adIndex);
-  co_await td::wait(2);
-  leave_to(engine().active_scene_index());
+  return through_loading(adIndex, [this] { leave_to(engine().active_scene_index()); });
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/ads/remote_switches.h"
 #include "game/driving/player_health_timer.h"
 #include "game/flow/game_play.h"
+#include "game/flow/game_play_slots.h"
 #include "game/flow/level_checks.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/prefs_keys.h"
@@ -16,86 +17,90 @@ namespace game {
 namespace sw = remote_switch;
 
 AdmobAdManager& GamePlay::ads() {
-  return checks::get(AdmobAdManager::instance, "AdmobAdManager::instance");
+  return checks::get(AdmobAdManager::instance(engine()), "AdmobAdManager::instance");
 }
 
 void GamePlay::interstitial_if(int32_t index) {
   AdmobAdManager& manager = ads();
-  if (sw::on(index)) manager.ShowAdmobInterstitialAd();
+  if (sw::on(engine(), index)) manager.ShowAdmobInterstitialAd();
 }
 
 void GamePlay::bottom_left_banner_if_allowed() {
   AdmobAdManager& manager = ads();
-  if (sw::on(sw::kBottomLeftRectangle)) manager.ShowAdMobRectangleBannerBottomLeft();
+  if (sw::on(engine(), sw::kBottomLeftRectangle)) manager.ShowAdMobRectangleBannerBottomLeft();
+}
+
+td::Seq GamePlay::through_loading(int32_t ad_switch, std::function<void()> then) {
+  co_await td::wait(1.5);
+  interstitial_if(ad_switch);
+  co_await td::wait(2);
+  then();
 }
 
 // Callers may end a level more than once; every call runs all of its steps.
 void GamePlay::Game_Fail() {
-  checks::get(Levels_Game, LevelSelection::LevelNo, "Levels_Game").set_active(false);
-  dat(kPlayTime).set_active(false);
-  panel(kLoadingPanel).set_active(true);
+  checks::get(Levels_Game, LevelSelection::LevelNo(engine()), "Levels_Game").set_active(false);
+  dat(slot::dat::kPlayTime).set_active(false);
+  show_loading();
   set_drag(kHoldDrag);
   start(Delay_Fail());
 }
 
 td::Seq GamePlay::Delay_Fail() {
   bottom_left_banner_if_allowed();
-  co_await td::wait(1.5);
-  interstitial_if(sw::kLevelFailInterstitial);
-  co_await td::wait(2);
-  panel(kFailedPanel).set_active(true);
-  panel(kLoadingPanel).set_active(false);
+  return through_loading(sw::kLevelFailInterstitial, [this] {
+    panel(slot::panel::kFailed).set_active(true);
+    panel(slot::panel::kLoading).set_active(false);
+  });
 }
 
 // Completion leaves the level's objects up and pays on every call.
 void GamePlay::Game_Completed() {
-  const int32_t level = LevelSelection::LevelNo;
+  const int32_t level = LevelSelection::LevelNo(engine());
   if (level == 5 || level == 2) checks::get(Celebration_sound, "Celebration_sound").play();
-  dat(kPlayTime).set_active(false);
-  panel(kLoadingPanel).set_active(true);
+  dat(slot::dat::kPlayTime).set_active(false);
+  show_loading();
   set_drag(kHoldDrag);
   td::Store& store = td::store(engine());
   prefs::unlock_level(level).set(store, 1);
-  prefs::total_cash().set(store, prefs::total_cash().get(store) + 1000);
+  prefs::add_cash(store, prefs::kCashPerLevel);
   if (level == 7) prefs::blue().set(store, 7);
   start(Delay_Complete());
 }
 
 td::Seq GamePlay::Delay_Complete() {
   bottom_left_banner_if_allowed();
-  co_await td::wait(1.5);
-  interstitial_if(sw::kLevelCompleteInterstitial);
-  co_await td::wait(2);
-  panel(kLoadingPanel).set_active(false);
-  panel(kCompletePanel).set_active(true);
+  return through_loading(sw::kLevelCompleteInterstitial, [this] {
+    panel(slot::panel::kLoading).set_active(false);
+    panel(slot::panel::kComplete).set_active(true);
+  });
 }
 
 // Pause leaves the time scale alone: the world runs on, the car is held by drag and the
 // sound is muted.
 void GamePlay::Pause_Pane() {
   td::audio(engine()).set_listener_volume(0);
-  PlayerHealthTimer::timerActive = false;
-  dat(kPlayTime).set_active(false);
+  PlayerHealthTimer::timerActive(engine()) = false;
+  dat(slot::dat::kPlayTime).set_active(false);
   set_drag(kHoldDrag);
-  panel(kLoadingPanel).set_active(true);
+  show_loading();
   start(Delay_Pause());
   bottom_left_banner_if_allowed();
 }
 
 td::Seq GamePlay::Delay_Pause() {
-  co_await td::wait(1.5);
-  interstitial_if(sw::kPauseInterstitial);
-  co_await td::wait(2);
-  panel(kLoadingPanel).set_active(false);
-  panel(kPausePanel).set_active(true);
+  return through_loading(sw::kPauseInterstitial, [this] {
+    panel(slot::panel::kLoading).set_active(false);
+    panel(slot::panel::kPause).set_active(true);
+  });
 }
 
 void GamePlay::Resume_() {
   td::audio(engine()).set_listener_volume(1);
-  if (LevelSelection::LevelNo == 5) PlayerHealthTimer::timerActive = true;
-  dat(kPlayTime).set_active(true);
+  if (LevelSelection::LevelNo(engine()) == 5) PlayerHealthTimer::timerActive(engine()) = true;
+  dat(slot::dat::kPlayTime).set_active(true);
   set_drag(kDriveDrag);
-  panel(kPausePanel).set_active(false);
+  panel(slot::panel::kPause).set_active(false);
   ads().HideAdmobBottomLeftBanner();
 }
 

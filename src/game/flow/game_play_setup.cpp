@@ -4,6 +4,8 @@
 #include "game/ads/admob_ad_manager.h"
 #include "game/driving/player.h"
 #include "game/flow/game_play.h"
+#include "game/flow/game_play_levels.h"
+#include "game/flow/game_play_slots.h"
 #include "game/flow/level_checks.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
@@ -20,7 +22,7 @@ namespace game {
 void GamePlay::fields(td::Fields& f) {
   f("playerscript", playerscript);
   f("Pos_others", Pos_others);
-  f("Player", Player);
+  f("Player", vehicles);
   f("Pos_Start", Pos_Start);
   f("Levels_Game", Levels_Game);
   f("CutScene", CutScene);
@@ -62,7 +64,7 @@ void GamePlay::fields(td::Fields& f) {
   f.on("Tilt", this, &GamePlay::Tilt);
   f.on("controller_Chek", this, &GamePlay::controller_Chek);
   f.on("cntrol_On_Ad", this, &GamePlay::cntrol_On_Ad);
-  f.on("_Hide", this, &GamePlay::_Hide);
+  f.on("_Hide", this, &GamePlay::hide_control_images);
   f.on("Game_Fail", this, &GamePlay::Game_Fail);
   f.on("Game_Completed", this, &GamePlay::Game_Completed);
   f.on("Pause_Pane", this, &GamePlay::Pause_Pane);
@@ -72,86 +74,96 @@ void GamePlay::fields(td::Fields& f) {
   f.on("ShowInterstitial_Replay", this, &GamePlay::ShowInterstitial_Replay);
 }
 
+td::Ref<GamePlay>& GamePlay::Instance(td::Engine& engine) {
+  return game_state(engine).game_play;
+}
+
 void GamePlay::awake() {
   // A reload's controller takes over once the old one is gone; a second controller in the
   // same scene does not.
-  if (!Instance) Instance = this;
+  td::Ref<GamePlay>& live = Instance(engine());
+  if (!live) live = this;
 }
 
 void GamePlay::on_enable() {
   if (set_up_done_) return;
   set_up_done_ = true;  // once, even when a step below fails
 
-  const int32_t level = LevelSelection::LevelNo;
+  const int32_t level = LevelSelection::LevelNo(engine());
   checks::get(Levels_Game, level, "Levels_Game").set_active(true);
   const td::GameObject& start_point = checks::get(Pos_Start, level, "Pos_Start");
   td::GameObject& vehicle = selected_vehicle();
   vehicle.set_position(start_point.position());
   vehicle.set_rotation(start_point.rotation());
   vehicle.set_active(true);
-  set_up_level(level);
+  const LevelSetUp& set_up = level_set_up(level);
+  run(set_up.steps);
+  if (set_up.opening == Opening::scripted) start(DelaY_Anim_Start());
+  if (set_up.opening == Opening::race_start) start(EnableAICarsRoutine());
   controller_Chek();
   ads().HideAdmobBottomLeftBanner();
 }
 
-// What each level changes before its opening; levels without a case keep the scene as it is.
-void GamePlay::set_up_level(int32_t level) {
-  switch (level) {
-    case 0:
-      chase(12.17f, 3);
-      checks::get(Level_1ANIM_Cars, Garage::_index, "Level_1ANIM_Cars").set_active(true);
-      start(DelaY_Anim_Start());
+void GamePlay::run(Steps steps) {
+  for (const Step& s : steps) run(s);
+}
+
+void GamePlay::run(const Step& s) {
+  using K = Step::Kind;
+  switch (s.kind) {
+    case K::dat_on:
+      dat(s.index).set_active(true);
       break;
-    case 1:
-      enable_camera(true);
-      show_ui(true);
-      dat(9).set_active(true);
+    case K::dat_off:
+      dat(s.index).set_active(false);
+      break;
+    case K::cut_off:
+      cut_scene(s.index).set_active(false);
+      break;
+    case K::skip_on:
+      skip_button(s.index).set_active(true);
+      break;
+    case K::skip_off:
+      skip_button(s.index).set_active(false);
+      break;
+    case K::camera:
+      enable_camera(s.on);
+      break;
+    case K::ui:
+      show_ui(s.on);
+      break;
+    case K::music_volume:
+      music_volume(s.a);
+      break;
+    case K::music_stop:
+      checks::get(BG_Music, "BG_Music").stop();
+      break;
+    case K::music_play:
+      checks::get(BG_Music, "BG_Music").play();
+      break;
+    case K::chase:
+      chase(s.a, s.b);
+      break;
+    case K::top_speed:
+      selected_car().settings.maxspeed = s.a;
+      break;
+    case K::torque:
+      selected_car().settings.maxEngineTorque = s.a;
+      break;
+    case K::damage_on:
       selected_car().settings.useDamage = true;
-      chase(12, 3.14f);
+      break;
+    case K::chance_label:
       UpdateChanceUI2();
-      selected_car().settings.maxspeed = 40;
-      selected_car().settings.maxEngineTorque = 1500;
       break;
-    case 2:
-      selected_car().settings.maxspeed = 150;
-      music_volume(0.2f);
-      enable_camera(false);
-      show_ui(false);
-      start(EnableAICarsRoutine());
+    case K::anim_car_on:
+      checks::get(Level_1ANIM_Cars, Garage::_index(engine()), "Level_1ANIM_Cars").set_active(true);
       break;
-    case 3:
-      dat(13).set_active(false);
-      dat(14).set_active(false);
-      dat(6).set_active(true);
-      chase(15, 4.16f);
-      enable_camera(false);
-      show_ui(false);
-      UpdateChanceUI2();
-      selected_car().settings.maxspeed = 90;
-      selected_car().settings.maxEngineTorque = 2500;
-      start(DelaY_Anim_Start());
+    case K::vehicle_child:
+      checks::child(selected_vehicle(), static_cast<size_t>(s.index)).set_active(s.on);
       break;
-    case 4:
-      chase(12.17f, 3.18f);
-      selected_car().settings.maxspeed = 130;
-      music_volume(0.2f);
-      checks::child(selected_vehicle(), 2).set_active(false);
-      start(DelaY_Anim_Start());
-      break;
-    case 5:
-      selected_car().settings.maxspeed = 140;
-      music_volume(0.2f);
-      dat(7).set_active(true);
-      start(DelaY_Anim_Start());
-      break;
-    case 6:
-      enable_camera(true);
-      show_ui(true);
-      break;
-    case 7:
-      start(DelaY_Anim_Start());
-      break;
-    default:
+    case K::loading_on:
+      show_loading();
       break;
   }
 }
@@ -173,7 +185,7 @@ td::GameObject& GamePlay::skip_button(int i) const {
   return checks::get(BTN_SKIP, i, "BTN_SKIP");
 }
 td::GameObject& GamePlay::selected_vehicle() const {
-  return checks::get(Player, Garage::_index, "Player");
+  return checks::get(vehicles, Garage::_index(engine()), "Player");
 }
 
 td::CarController& GamePlay::selected_car() const {
@@ -188,6 +200,10 @@ void GamePlay::set_drag(float drag) const {
   auto* body = vehicle.get_component<td::Rigidbody>();
   if (!body) throw td::MissingReference(vehicle.path() + " has no Rigidbody");
   body->settings.drag = drag;
+}
+
+void GamePlay::show_loading() const {
+  panel(slot::panel::kLoading).set_active(true);
 }
 
 void GamePlay::enable_camera(bool on) const {

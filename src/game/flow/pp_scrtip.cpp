@@ -12,16 +12,20 @@ namespace game {
 namespace sw = remote_switch;
 
 void PP_Scrtip::awake() {
-  td::log_info(std::string("small bannersss_____") + sw::text(sw::on(sw::kPolicySmallBanners)));
+  td::log_info(std::string("small bannersss_____") +
+               sw::text(sw::on(engine(), sw::kPolicySmallBanners)));
   start(Delay_Ad());
   // Each switch is read when its step runs: the remote values may land in between.
-  if (sw::on(sw::kPolicyAdaptiveTopBanner)) AdmobAdManager::instance->ShowAdmobAdpativeBannerTop();
-  if (sw::on(sw::kPolicySmallBanners)) AdmobAdManager::instance->ShowAdMobBannerTopLeft();
+  if (sw::on(engine(), sw::kPolicyAdaptiveTopBanner))
+    AdmobAdManager::instance(engine())->ShowAdmobAdpativeBannerTop();
+  if (sw::on(engine(), sw::kPolicySmallBanners))
+    AdmobAdManager::instance(engine())->ShowAdMobBannerTopLeft();
 }
 
 td::Seq PP_Scrtip::Delay_Ad() {
   co_await td::wait(1);
-  if (sw::on(sw::kPolicySmallBanners)) AdmobAdManager::instance->ShowAdMobBannerTopRight();
+  if (sw::on(engine(), sw::kPolicySmallBanners))
+    AdmobAdManager::instance(engine())->ShowAdMobBannerTopRight();
 }
 
 void PP_Scrtip::Accepted() {
@@ -32,7 +36,8 @@ void PP_Scrtip::Accepted() {
 
 td::Seq PP_Scrtip::Delay_2() {
   co_await td::wait(2);
-  if (sw::on(sw::kPolicyAcceptedInterstitial)) AdmobAdManager::instance->ShowAdmobInterstitialAd();
+  if (sw::on(engine(), sw::kPolicyAcceptedInterstitial))
+    AdmobAdManager::instance(engine())->ShowAdmobInterstitialAd();
   co_await td::wait(3);
   engine().load_scene(scene::kMain);
 }

@@ -8,7 +8,7 @@ namespace game {
 
 void Sp1Script::awake() {
   start(Delay_3());
-  AdmobAdManager::instance->ShowOnlyAppOpen();
+  AdmobAdManager::instance(engine())->ShowOnlyAppOpen();
 }
 
 td::Seq Sp1Script::Delay_3() {

@@ -3,12 +3,14 @@
 // this class later.
 #include <cstdint>
 
+#include "game/game_state.h"
+
 namespace game {
 
 class LevelSelection {
  public:
-  // The level to play, counted from 0. Starts at 0 with the process and is never stored.
-  static inline int32_t LevelNo = 0;
+  // The level to play, counted from 0. Starts at 0 with the engine and is never stored.
+  static int32_t& LevelNo(td::Engine& engine) { return game_state(engine).level_no; }
 };
 
 }  // namespace game

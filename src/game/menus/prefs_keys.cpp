@@ -1,5 +1,8 @@
 #include "game/menus/prefs_keys.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/store/store.h"
 
 namespace game::prefs {
@@ -19,25 +22,33 @@ std::string unlock_level_key(int32_t index) {
   return indexed(kUnlockLevelPrefix, index);
 }
 
-int32_t IntPref::get(const td::Store& s) const {
-  return s.get_int(key_, 0);
+namespace detail {
+int32_t read(const td::Store& s, std::string_view key, int32_t absent) {
+  return s.get_int(key, absent);
 }
-void IntPref::set(td::Store& s, int32_t value) const {
-  s.set_int(key_, value);
+float read(const td::Store& s, std::string_view key, float absent) {
+  return s.get_float(key, absent);
 }
+std::string read(const td::Store& s, std::string_view key, const std::string& absent) {
+  return s.get_string(key, absent);
+}
+void write(td::Store& s, std::string_view key, int32_t value) {
+  s.set_int(key, value);
+}
+void write(td::Store& s, std::string_view key, float value) {
+  s.set_float(key, value);
+}
+void write(td::Store& s, std::string_view key, std::string_view value) {
+  s.set_string(key, value);
+}
+}  // namespace detail
 
-float FloatPref::get(const td::Store& s) const {
-  return s.get_float(key_, absent_);
-}
-void FloatPref::set(td::Store& s, float value) const {
-  s.set_float(key_, value);
-}
-
-std::string StringPref::get(const td::Store& s) const {
-  return s.get_string(key_, {});
-}
-void StringPref::set(td::Store& s, std::string_view value) const {
-  s.set_string(key_, value);
+void add_cash(td::Store& s, int32_t amount) {
+  const IntPref cash = total_cash();
+  const int64_t sum = int64_t{cash.get(s)} + amount;
+  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max());
+  cash.set(s, static_cast<int32_t>(held));
 }
 
 IntPref total_cash() {

@@ -32,43 +32,44 @@ inline constexpr float kVolumeAbsent = 0.75f;
 std::string vehicle_key(int32_t index);
 std::string unlock_level_key(int32_t index);
 
-// A key with its kind and the value it reads as while absent.
-class IntPref {
+// The store's three kinds, one overload each.
+namespace detail {
+int32_t read(const td::Store& s, std::string_view key, int32_t absent);
+float read(const td::Store& s, std::string_view key, float absent);
+std::string read(const td::Store& s, std::string_view key, const std::string& absent);
+void write(td::Store& s, std::string_view key, int32_t value);
+void write(td::Store& s, std::string_view key, float value);
+void write(td::Store& s, std::string_view key, std::string_view value);
+}  // namespace detail
+
+// A key with its kind and the value it reads as while absent. `V` is the kind the store keeps
+// (int32_t, float or std::string); `In` is what a write takes.
+template <class V, class In = V>
+class Pref {
  public:
-  explicit IntPref(std::string key) : key_(std::move(key)) {}
+  explicit Pref(std::string key, V absent = V{})
+      : key_(std::move(key)), absent_(std::move(absent)) {}
   const std::string& key() const { return key_; }
-  int32_t get(const td::Store& s) const;
-  void set(td::Store& s, int32_t value) const;
+  const V& absent() const { return absent_; }
+  V get(const td::Store& s) const { return detail::read(s, key_, absent_); }
+  void set(td::Store& s, In value) const { detail::write(s, key_, value); }
 
  private:
   std::string key_;
+  V absent_;
 };
 
-class FloatPref {
- public:
-  FloatPref(std::string key, float absent) : key_(std::move(key)), absent_(absent) {}
-  const std::string& key() const { return key_; }
-  float absent() const { return absent_; }
-  float get(const td::Store& s) const;
-  void set(td::Store& s, float value) const;
+using IntPref = Pref<int32_t>;
+using FloatPref = Pref<float>;
+using StringPref = Pref<std::string, std::string_view>;
 
- private:
-  std::string key_;
-  float absent_;
-};
-
-class StringPref {
- public:
-  explicit StringPref(std::string key) : key_(std::move(key)) {}
-  const std::string& key() const { return key_; }
-  std::string get(const td::Store& s) const;
-  void set(td::Store& s, std::string_view value) const;
-
- private:
-  std::string key_;
-};
+// Cash paid for each completed level.
+inline constexpr int32_t kCashPerLevel = 1000;
 
 IntPref total_cash();
+// Adds `amount` to "TotalCash", stopping at the largest value the key can hold (and at the
+// smallest for a negative amount) instead of wrapping.
+void add_cash(td::Store& s, int32_t amount);
 IntPref vehicle(int32_t index);  // 1 = owned
 IntPref unlock_all_cars();
 IntPref unlock_level(int32_t index);  // 1 = completed

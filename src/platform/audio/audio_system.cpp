@@ -12,8 +12,12 @@ AudioSystem& audio(Engine& engine) {
 }
 
 void AudioSystem::set_listener_volume(float volume) {
-  listener_volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  const float held = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  const bool changed = held != listener_volume_;
+  listener_volume_ = held;
   if (output_) output_->set_listener(listener_volume_, paused_);
+  // What the player hears: pause and leaving a level show up in the trace.
+  if (changed) engine_.trace({{"ev", "listener"}, {"volume", listener_volume_}});
 }
 
 void AudioSystem::set_paused(bool paused) {

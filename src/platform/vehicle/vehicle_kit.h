@@ -1,8 +1,10 @@
 #pragma once
-// Per-engine bookkeeping of the kit: the cars that are enabled, in the order they came on.
+// Per-engine bookkeeping of the kit: the cars that are enabled, in the order they came on, and
+// the on-screen control scheme.
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/vehicle/mobile_controls.h"
 
 namespace td {
 
@@ -11,6 +13,7 @@ class CarController;
 class VehicleKit : public EngineSystem {
  public:
   std::vector<CarController*> cars;  // enabled cars, oldest first
+  MobileControlMode control_mode = MobileControlMode::steering_wheel;
 };
 
 // The engine's kit, added on first use.
