@@ -23,6 +23,7 @@
 #include "app/window/world_painter.h"
 #include "app/window/world_view.h"
 #include "platform/device/device.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_renderer.h"

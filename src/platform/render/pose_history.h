@@ -13,6 +13,8 @@ struct Pose {
   Quat rotation;
 };
 
+// Poses are taken in this system's physics step, so it must be added after the physics world
+// (systems step in the order they were added).
 class PoseHistory : public EngineSystem {
  public:
   explicit PoseHistory(Engine& engine) : engine_(engine) {}
