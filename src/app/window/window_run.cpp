@@ -19,6 +19,7 @@
 #include "app/window/frame_stats.h"
 #include "app/window/keyboard_drive.h"
 #include "app/window/png_file.h"
+#include "app/window/ui_font.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_painter.h"
 #include "app/window/world_view.h"
@@ -130,6 +131,7 @@ int run_window(const Options& o, const FrameHook& hook) {
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsDark();
+  const UiFonts fonts = load_ui_fonts();
   ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
   ImGui_ImplOpenGL3_Init("#version 330");
 
@@ -233,11 +235,11 @@ int run_window(const Options& o, const FrameHook& hook) {
       if (show_colliders)
         paint_world(engine, list,
                     choose_view(engine, static_cast<float>(w), static_cast<float>(h)));
-      paint_ui(engine, list, map);
+      paint_ui(engine, list, map, fonts);
       if (engine.suspended()) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)),
                            IM_COL32(0, 0, 0, 160));
-        list.AddText(nullptr, 32, ImVec2(40, 40), IM_COL32(255, 255, 255, 255), "Paused");
+        list.AddText(fonts.bold, 40, ImVec2(40, 40), IM_COL32(255, 255, 255, 255), "Paused");
       }
       ImGui::Render();
       glViewport(0, 0, fw, fh);
