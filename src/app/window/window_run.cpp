@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/startup.h"
 #include "app/window/car_looks.h"
 #include "app/window/frame_stats.h"
+#include "app/window/game_sounds.h"
 #include "app/window/keyboard_drive.h"
 #include "app/window/png_file.h"
 #include "app/window/ui_font.h"
@@ -29,12 +31,15 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/pose_history.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_system.h"
 
 namespace app::window {
 namespace {
 
+constexpr float kSoftwareRenderScale =
+    0.75f;                         // of the window's pixels, under mesa's software renderer
 constexpr float kDrawReach = 360;  // m: past the fog's end nothing shows
 constexpr double kScreenshotGrace =
     120;  // s of real time past --at before the shot is taken anyway
@@ -140,6 +145,10 @@ int run_window(const Options& o, const FrameHook& hook) {
     std::unique_ptr<td::gl::Renderer> renderer;
     try {
       renderer = std::make_unique<td::gl::Renderer>();
+      // A software rasteriser shades every pixel on the CPU: draw the world at fewer of them.
+      const char* gl_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+      if (gl_name && (std::strstr(gl_name, "llvmpipe") || std::strstr(gl_name, "softpipe")))
+        renderer->look.render_scale = kSoftwareRenderScale;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "towndrive: %s\n", e.what());
       code = 1;
@@ -159,6 +168,8 @@ int run_window(const Options& o, const FrameHook& hook) {
       std::fprintf(stderr, "towndrive: %s\n", e.what());
       code = 1;
     }
+    std::unique_ptr<GameSounds> sounds;
+    if (code == 0) sounds = std::make_unique<GameSounds>(engine);
     KeyboardDrive keys;
     FrameStats stats;
     std::vector<td::DrawItem> items;
@@ -187,8 +198,11 @@ int run_window(const Options& o, const FrameHook& hook) {
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.set_background(false);
             break;
           case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT) {
               td::ui(engine).pointer_down(to_canvas(map, e.button.x, e.button.y));
+              td::GameObject* pressed = td::ui(engine).pressed_object();
+              if (pressed && pressed->get_component<td::Button>()) sounds->click();
+            }
             break;
           case SDL_MOUSEMOTION:
             td::ui(engine).pointer_move(to_canvas(map, e.motion.x, e.motion.y));
@@ -217,6 +231,7 @@ int run_window(const Options& o, const FrameHook& hook) {
           static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
       last = now;
       engine.frame(dt);
+      sounds->update();
 
       int fw = 0, fh = 0;
       SDL_GL_GetDrawableSize(sdl.window, &fw, &fh);
@@ -225,6 +240,8 @@ int run_window(const Options& o, const FrameHook& hook) {
       td::DrawListOptions opts;
       opts.eye = view.eye;
       opts.reach = kDrawReach;
+      const td::Mat4 view_proj = td::gl::view_projection(view);
+      opts.view_proj = &view_proj;
       td::collect_draw_items(engine, opts, items);
       renderer->draw(view, items);
 
@@ -260,6 +277,7 @@ int run_window(const Options& o, const FrameHook& hook) {
       stats.end(rs.draw_calls, rs.triangles, o.stats ? stdout : nullptr);
     }
     SDL_StopTextInput();
+    sounds.reset();  // before the engine whose audio system it feeds
   }
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();

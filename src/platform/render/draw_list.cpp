@@ -1,6 +1,8 @@
 #include "platform/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/pose_history.h"
@@ -30,6 +32,28 @@ void tiling(DrawItem& d, Vec3 size) {
   d.tile_v = t.v > 0 ? std::max(along / t.v, 0.01f) : 1;
 }
 
+// The six planes of a view's frustum, inward facing: (normal, offset) with dot(n, p) + d >= 0
+// inside.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 6; ++i) {
+      int axis = i / 2;
+      float sign = i % 2 ? -1.0f : 1.0f;
+      float len = 0;
+      for (int c = 0; c < 4; ++c) planes[i][c] = m.at(3, c) + sign * m.at(axis, c);
+      len = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                      planes[i][2] * planes[i][2]);
+      for (float& v : planes[i]) v /= std::max(len, 1e-9f);
+    }
+  }
+  bool sees(Vec3 c, float r) const {
+    for (const auto& p : planes)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+    return true;
+  }
+};
+
 }  // namespace
 
 void collect_draw_items(Engine& engine, const DrawListOptions& options,
@@ -37,15 +61,18 @@ void collect_draw_items(Engine& engine, const DrawListOptions& options,
   out.clear();
   PoseHistory& history = pose_history(engine);
   const float reach2 = options.reach * options.reach;
+  std::optional<Frustum> frustum;
+  if (options.view_proj) frustum.emplace(*options.view_proj);
   for (MeshRenderer* r : mesh_renderers(engine)) {
     if (!r->is_active_and_enabled()) continue;
     const GameObject& o = r->game_object();
     Pose pose = options.interpolate ? history.drawn_pose(o) : Pose{o.position(), o.rotation()};
     Vec3 s = lossy_scale(o);
     // Large parts (ground, roads) stay however far their centre is.
-    float extent = std::max({r->size.x * s.x, r->size.y * s.y, r->size.z * s.z});
-    float d = (pose.position - options.eye).length() - extent;
+    float radius = r->bound_radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    float d = (pose.position - options.eye).length() - radius;
     if (d > 0 && d * d > reach2) continue;
+    if (frustum && !frustum->sees(pose.position, radius)) continue;
     Mat4 object = Mat4::trs(pose.position, pose.rotation, s);
     for (const Part& part : r->model()) {
       PartPose pp = pose_part(part, r->look);

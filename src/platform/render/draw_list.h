@@ -22,8 +22,10 @@ struct DrawItem {
 };
 
 struct DrawListOptions {
-  Vec3 eye;                 // m, the camera; items beyond `reach` of it are left out
-  float reach = 1e9f;       // m
+  Vec3 eye;            // m, the camera; items beyond `reach` of it are left out
+  float reach = 1e9f;  // m
+  // When set, renderers wholly outside this view's frustum are left out (world to clip space).
+  const Mat4* view_proj = nullptr;
   bool interpolate = true;  // draw moving objects between the last two physics steps
 };
 

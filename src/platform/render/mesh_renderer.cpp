@@ -63,6 +63,9 @@ const Model& MeshRenderer::model() {
     model_ = build_model(mesh, variant, size).value_or(Model{});
     for (Part& p : model_) p.position += center;
   }
+  bound_radius_ = 0;
+  for (const Part& p : model_)
+    bound_radius_ = std::max(bound_radius_, p.position.length() + p.size.length() / 2);
   return model_;
 }
 

@@ -26,9 +26,15 @@ class MeshRenderer : public Behaviour {
 
   // The parts to draw in the object's frame; rebuilt when mesh, variant or size change.
   const Model& model();
+  // m, object frame before scale: a sphere round the origin holding every part.
+  float bound_radius() {
+    model();
+    return bound_radius_;
+  }
 
  private:
   Model model_;
+  float bound_radius_ = 0;
   std::string built_mesh_;
   int32_t built_variant_ = -1;
   Vec3 built_size_;

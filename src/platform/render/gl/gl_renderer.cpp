@@ -64,6 +64,13 @@ int key_of(const DrawItem& d) {
 
 }  // namespace
 
+Mat4 view_projection(const RenderView& view) {
+  const float aspect =
+      static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1));
+  return Mat4::perspective(view.fov_degrees, aspect, view.near_clip, view.far_clip) *
+         Mat4::view(view.eye, view.rotation);
+}
+
 struct Renderer::Impl {
   GLuint scene = 0, shadow = 0, sky = 0, sky_vao = 0;
   GLuint instances = 0;
@@ -72,6 +79,8 @@ struct Renderer::Impl {
   std::array<GLuint, kTextureKindCount> textures{};
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 0;
+  GLuint scaled_fbo = 0, scaled_colour = 0, scaled_depth = 0;
+  int scaled_w = 0, scaled_h = 0;
   std::vector<Instance> staging;
 
   GLint loc(GLuint p, const char* name) const { return glGetUniformLocation(p, name); }
@@ -118,7 +127,7 @@ struct Renderer::Impl {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    img.rgba.data());
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -145,6 +154,24 @@ struct Renderer::Impl {
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_size = size;
+  }
+
+  // An offscreen target for drawing the world below the window's resolution.
+  void ensure_scaled_target(int w, int h) {
+    if (w == scaled_w && h == scaled_h) return;
+    if (!scaled_fbo) {
+      glGenFramebuffers(1, &scaled_fbo);
+      glGenRenderbuffers(1, &scaled_colour);
+      glGenRenderbuffers(1, &scaled_depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled_colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_depth);
+    scaled_w = w, scaled_h = h;
   }
 
   // Points the mesh's instance attributes at a run of the instance buffer.
@@ -184,6 +211,11 @@ Renderer::~Renderer() {
   glDeleteTextures(kTextureKindCount, r.textures.data());
   if (r.shadow_tex) glDeleteTextures(1, &r.shadow_tex);
   if (r.shadow_fbo) glDeleteFramebuffers(1, &r.shadow_fbo);
+  if (r.scaled_fbo) {
+    glDeleteFramebuffers(1, &r.scaled_fbo);
+    glDeleteRenderbuffers(1, &r.scaled_colour);
+    glDeleteRenderbuffers(1, &r.scaled_depth);
+  }
   glDeleteBuffers(1, &r.instances);
   glDeleteVertexArrays(1, &r.sky_vao);
   glDeleteProgram(r.scene);
@@ -288,37 +320,30 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
-  // Main pass.
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
-  glViewport(0, 0, view.width, view.height);
+  // Main pass, into the window or into the smaller target that is stretched onto it after.
+  const float scale = std::clamp(look.render_scale, 0.25f, 1.0f);
+  const bool scaled = scale < 0.999f;
+  int out_w = view.width, out_h = view.height;
+  if (scaled) {
+    out_w = std::max(1, static_cast<int>(static_cast<float>(view.width) * scale));
+    out_h = std::max(1, static_cast<int>(static_cast<float>(view.height) * scale));
+    r.ensure_scaled_target(out_w, out_h);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.scaled_fbo);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
+  }
+  glViewport(0, 0, out_w, out_h);
   glClearColor(look.sky_horizon.x, look.sky_horizon.y, look.sky_horizon.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const float aspect =
       static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1));
   const float tan_half = std::tan(view.fov_degrees * kDegToRad / 2);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(r.sky);
-  Vec3 right = view.rotation * Vec3::right(), up = view.rotation * Vec3::up();
-  glUniform3f(r.loc(r.sky, "u_forward"), forward.x, forward.y, forward.z);
-  glUniform3f(r.loc(r.sky, "u_right"), right.x, right.y, right.z);
-  glUniform3f(r.loc(r.sky, "u_up"), up.x, up.y, up.z);
-  glUniform2f(r.loc(r.sky, "u_half_extent"), tan_half * aspect, tan_half);
-  glUniform3f(r.loc(r.sky, "u_horizon"), look.sky_horizon.x, look.sky_horizon.y,
-              look.sky_horizon.z);
-  glUniform3f(r.loc(r.sky, "u_zenith"), look.sky_zenith.x, look.sky_zenith.y, look.sky_zenith.z);
-  glBindVertexArray(r.sky_vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.draw_calls;
-  stats_.triangles += 1;
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glUseProgram(r.scene);
-  Mat4 view_proj = Mat4::perspective(view.fov_degrees, aspect, view.near_clip, view.far_clip) *
-                   Mat4::view(view.eye, view.rotation);
+  Mat4 view_proj = view_projection(view);
   glUniformMatrix4fv(r.loc(r.scene, "u_view_proj"), 1, GL_FALSE, view_proj.m.data());
   glUniformMatrix4fv(r.loc(r.scene, "u_light_view_proj"), 1, GL_FALSE, light_view_proj.m.data());
   glUniform3f(r.loc(r.scene, "u_sun_dir"), to_sun.x, to_sun.y, to_sun.z);
@@ -346,10 +371,35 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
     ++stats_.draw_calls;
     stats_.triangles += static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(g.count);
   }
+  // The sky last, only where nothing was drawn: it sits just inside the far plane.
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glUseProgram(r.sky);
+  Vec3 right = view.rotation * Vec3::right(), up = view.rotation * Vec3::up();
+  glUniform3f(r.loc(r.sky, "u_forward"), forward.x, forward.y, forward.z);
+  glUniform3f(r.loc(r.sky, "u_right"), right.x, right.y, right.z);
+  glUniform3f(r.loc(r.sky, "u_up"), up.x, up.y, up.z);
+  glUniform2f(r.loc(r.sky, "u_half_extent"), tan_half * aspect, tan_half);
+  glUniform3f(r.loc(r.sky, "u_horizon"), look.sky_horizon.x, look.sky_horizon.y,
+              look.sky_horizon.z);
+  glUniform3f(r.loc(r.sky, "u_zenith"), look.sky_zenith.x, look.sky_zenith.y, look.sky_zenith.z);
+  glBindVertexArray(r.sky_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  stats_.triangles += 1;
+
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaled_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
+    glBlitFramebuffer(0, 0, out_w, out_h, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
+    glViewport(0, 0, view.width, view.height);
+  }
 }
 
 }  // namespace td::gl

@@ -19,6 +19,9 @@ struct RenderView {
   int width = 1, height = 1;  // pixels of the drawable
 };
 
+// World to clip space for the view.
+Mat4 view_projection(const RenderView& view);
+
 struct RenderStats {
   int draw_calls = 0;
   int64_t triangles = 0;
@@ -36,7 +39,9 @@ struct WorldLook {
   float sun_azimuth_degrees = 35;    // from +z towards +x
   float fog_start = 90, fog_end = 320;
   float shadow_reach = 70;  // m around the camera's focus that casts shadows
-  int shadow_size = 2048;   // texels, [256, 8192]
+  int shadow_size = 1024;   // texels, [256, 8192]
+  float render_scale =
+      1;  // (0.25, 1]: the world is drawn at this share of the window's pixels, then stretched
 };
 
 class Renderer {

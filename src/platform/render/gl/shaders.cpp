@@ -61,11 +61,8 @@ float shadow_at(vec3 n) {
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, u_sun_dir), 0.0));
-  float s = 0.0;
-  for (int x = -1; x <= 1; x += 2)
-    for (int y = -1; y <= 1; y += 2)
-      s += texture(u_shadow, vec3(p.xy + vec2(x, y) * u_shadow_texel * 0.75, p.z - bias));
-  return s * 0.25;
+  // One tap: the depth comparison is filtered, which softens the edge enough.
+  return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -108,7 +105,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
