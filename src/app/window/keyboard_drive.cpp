@@ -1,7 +1,5 @@
 #include "app/window/keyboard_drive.h"
 
-#include "app/module_seams.h"
-
 namespace app::window {
 
 void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
@@ -29,31 +27,28 @@ void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
       break;
     case SDLK_q:
       if (down) set_indicator(engine, Indicator::left);
-      return;
+      break;
     case SDLK_e:
       if (down) set_indicator(engine, Indicator::right);
-      return;
+      break;
     case SDLK_x:
       if (down) set_indicator(engine, Indicator::all);
-      return;
+      break;
     case SDLK_z:
       if (down) set_indicator(engine, Indicator::off);
-      return;
+      break;
     default:
-      return;
+      break;
   }
-  changed_ = true;
 }
 
-void KeyboardDrive::apply(td::Engine& engine) {
-  if (!changed_) return;
-  changed_ = false;
+DriveInput KeyboardDrive::held() const {
   DriveInput in;
   in.throttle = up_ ? 1.0f : 0.0f;
   in.brake = down_ ? 1.0f : 0.0f;
   in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
   in.handbrake = space_ ? 1.0f : 0.0f;
-  drive(engine, in);
+  return in;
 }
 
 }  // namespace app::window

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,13 @@
 #include "app/scene_start.h"
 #include "app/startup.h"
 #include "app/window/car_looks.h"
+#include "app/window/drive_mix.h"
 #include "app/window/frame_stats.h"
 #include "app/window/game_sounds.h"
+#include "app/window/gamepads.h"
 #include "app/window/keyboard_drive.h"
 #include "app/window/png_file.h"
+#include "app/window/touch_controls.h"
 #include "app/window/ui_font.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_painter.h"
@@ -33,11 +37,14 @@
 #include "platform/render/pose_history.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/player_input.h"
 #include "platform/ui/ui_system.h"
 
 namespace app::window {
 namespace {
 
+constexpr int64_t kMousePointer = -1;  // fingers have ids of their own
+constexpr int64_t kNoPointer = INT64_MIN;
 constexpr float kSoftwareRenderScale =
     0.75f;                         // of the window's pixels, under mesa's software renderer
 constexpr float kDrawReach = 360;  // m: past the fog's end nothing shows
@@ -76,6 +83,15 @@ void handle_text_keys(td::Engine& engine, const SDL_Event& e) {
 }
 
 // The frame in the back buffer, as a top-down RGB image.
+// Escape and a gamepad's Start: the pause panel's resume button when it shows, else the
+// driving screen's pause button.
+void toggle_pause(td::Engine& engine) {
+  for (const char* path : {"Canvas/Pause_Panel/Resume", "Canvas/Driving_UI/Pause"}) {
+    td::GameObject* b = engine.find(path);
+    if (b && b->active_in_hierarchy() && td::press(*b).done) return;
+  }
+}
+
 bool save_frame(const std::string& path, int w, int h, std::string& error) {
   RgbImage img;
   img.width = w;
@@ -171,6 +187,10 @@ int run_window(const Options& o, const FrameHook& hook) {
     std::unique_ptr<GameSounds> sounds;
     if (code == 0) sounds = std::make_unique<GameSounds>(engine);
     KeyboardDrive keys;
+    Gamepads pads;
+    TouchControls touch;
+    DriveInput sent;
+    int64_t ui_pointer = kNoPointer;  // the pointer the UI is following
     FrameStats stats;
     std::vector<td::DrawItem> items;
     bool show_colliders = false;
@@ -186,9 +206,23 @@ int run_window(const Options& o, const FrameHook& hook) {
       CanvasMapping map = mapping_for(h);
       td::ui(engine).set_canvas_size({w / map.scale, td::UiSystem::kReferenceSize.y});
 
+      touch.layout(engine, static_cast<float>(w), static_cast<float>(h));
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        td::UiSystem& ui = td::ui(engine);
+        // Pointer presses: the driving controls first, then the UI (with a click sound on buttons).
+        auto press_at = [&](int64_t id, float x, float y) {
+          if (touch.pointer_down(id, x, y)) return;
+          ui.pointer_down(to_canvas(map, x, y));
+          td::GameObject* pressed = ui.pressed_object();
+          if (pressed && pressed->get_component<td::Button>()) sounds->click();
+          ui_pointer = id;
+        };
+        auto release_at = [&](int64_t id, float x, float y) {
+          touch.pointer_up(id);
+          if (ui_pointer == id) ui.pointer_up(to_canvas(map, x, y)), ui_pointer = kNoPointer;
+        };
         switch (e.type) {
           case SDL_QUIT:
             running = false;
@@ -196,35 +230,63 @@ int run_window(const Options& o, const FrameHook& hook) {
           case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.set_background(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.set_background(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys.release_all();
             break;
+          // Touch arrives as fingers only: SDL's copies of it as mouse events are dropped.
           case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-              td::ui(engine).pointer_down(to_canvas(map, e.button.x, e.button.y));
-              td::GameObject* pressed = td::ui(engine).pressed_object();
-              if (pressed && pressed->get_component<td::Button>()) sounds->click();
-            }
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+              press_at(kMousePointer, static_cast<float>(e.button.x),
+                       static_cast<float>(e.button.y));
             break;
           case SDL_MOUSEMOTION:
-            td::ui(engine).pointer_move(to_canvas(map, e.motion.x, e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            touch.pointer_move(kMousePointer, static_cast<float>(e.motion.x),
+                               static_cast<float>(e.motion.y));
+            ui.pointer_move(
+                to_canvas(map, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
           case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-              td::ui(engine).pointer_up(to_canvas(map, e.button.x, e.button.y));
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+              release_at(kMousePointer, static_cast<float>(e.button.x),
+                         static_cast<float>(e.button.y));
+            break;
+          case SDL_FINGERDOWN:
+            press_at(e.tfinger.fingerId, e.tfinger.x * static_cast<float>(w),
+                     e.tfinger.y * static_cast<float>(h));
+            break;
+          case SDL_FINGERMOTION: {
+            float x = e.tfinger.x * static_cast<float>(w), y = e.tfinger.y * static_cast<float>(h);
+            touch.pointer_move(e.tfinger.fingerId, x, y);
+            if (ui_pointer == e.tfinger.fingerId) ui.pointer_move(to_canvas(map, x, y));
+            break;
+          }
+          case SDL_FINGERUP:
+            release_at(e.tfinger.fingerId, e.tfinger.x * static_cast<float>(w),
+                       e.tfinger.y * static_cast<float>(h));
             break;
           case SDL_KEYDOWN:
           case SDL_KEYUP:
           case SDL_TEXTINPUT:
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3)
               show_colliders = !show_colliders;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
+              toggle_pause(engine);
             handle_text_keys(engine, e);
-            if (!td::ui(engine).focused()) keys.on_event(engine, e);
+            if (!ui.focused()) keys.on_event(engine, e);
             break;
           default:
+            if (pads.on_event(engine, e)) toggle_pause(engine);
             break;
         }
       }
       if (!running) break;
-      keys.apply(engine);
+      touch.update(1.0 / 60);
+      DriveInput wanted = mix_drive({keys.held(), pads.held(), touch.held()});
+      // Only changes reach the car, so a script or the autopilot is not overridden by idle devices.
+      if (!same_drive(wanted, sent)) {
+        drive(engine, wanted);
+        sent = wanted;
+      }
 
       Uint64 now = SDL_GetPerformanceCounter();
       double dt =
@@ -252,6 +314,7 @@ int run_window(const Options& o, const FrameHook& hook) {
       if (show_colliders)
         paint_world(engine, list,
                     choose_view(engine, static_cast<float>(w), static_cast<float>(h)));
+      touch.paint(list);
       paint_ui(engine, list, map, fonts);
       if (engine.suspended()) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)),
