@@ -47,7 +47,7 @@ constexpr int64_t kMousePointer = -1;  // fingers have ids of their own
 constexpr int64_t kNoPointer = INT64_MIN;
 constexpr float kSoftwareRenderScale =
     0.75f;                         // of the window's pixels, under mesa's software renderer
-constexpr float kDrawReach = 360;  // m: past the fog's end nothing shows
+constexpr float kDrawReach = 280;  // m: past the fog's end nothing shows
 constexpr double kScreenshotGrace =
     120;  // s of real time past --at before the shot is taken anyway
 

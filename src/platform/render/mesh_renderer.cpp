@@ -58,6 +58,7 @@ const Model& MeshRenderer::model() {
     part.size = size;
     part.color = color;
     part.texture = texture_named(texture).value_or(TextureKind::none);
+    part.shine = is_ground_texture(part.texture) ? 0.0f : 0.1f;
     model_ = {part};
   } else {
     model_ = build_model(mesh, variant, size).value_or(Model{});

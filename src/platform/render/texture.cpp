@@ -156,6 +156,11 @@ TextureImage generate_texture(TextureKind kind) {
   return paint([](int, int) { return Rgb{1, 1, 1}; });
 }
 
+bool is_ground_texture(TextureKind kind) {
+  return kind == TextureKind::grass || kind == TextureKind::road || kind == TextureKind::pavement ||
+         kind == TextureKind::zebra || kind == TextureKind::asphalt;
+}
+
 TextureTile texture_tile(TextureKind kind) {
   switch (kind) {
     case TextureKind::road:

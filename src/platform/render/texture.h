@@ -30,6 +30,10 @@ struct TextureImage {
 
 TextureImage generate_texture(TextureKind kind);
 
+// Surfaces laid on the ground (roads, grass, pavements): matte, and drawn after what stands on
+// them.
+bool is_ground_texture(TextureKind kind);
+
 // Metres one repeat of the texture covers along u and v; 0 means it spans the part's width once.
 struct TextureTile {
   float u = 1, v = 1;

@@ -58,8 +58,11 @@ struct GpuMesh {
   GLsizei index_count = 0;
 };
 
+// Groups of one mesh and texture. Ground surfaces go last, so that what stands on them hides
+// most of their pixels before they are shaded.
 int key_of(const DrawItem& d) {
-  return static_cast<int>(d.mesh) * kTextureKindCount + static_cast<int>(d.texture);
+  int k = static_cast<int>(d.mesh) * kTextureKindCount + static_cast<int>(d.texture);
+  return is_ground_texture(d.texture) ? k + kPrimitiveCount * kTextureKindCount : k;
 }
 
 }  // namespace
@@ -288,6 +291,7 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
 
   // Shadow pass.
+
   r.ensure_shadow_map(std::clamp(look.shadow_size, 256, 8192));
   glBindFramebuffer(GL_FRAMEBUFFER, r.shadow_fbo);
   glViewport(0, 0, r.shadow_size, r.shadow_size);

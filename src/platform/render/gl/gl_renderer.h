@@ -37,7 +37,7 @@ struct WorldLook {
   Vec3 ambient_ground{0.36f, 0.35f, 0.32f};
   float sun_elevation_degrees = 50;  // (0, 90]
   float sun_azimuth_degrees = 35;    // from +z towards +x
-  float fog_start = 90, fog_end = 320;
+  float fog_start = 80, fog_end = 280;
   float shadow_reach = 70;  // m around the camera's focus that casts shadows
   int shadow_size = 1024;   // texels, [256, 8192]
   float render_scale =

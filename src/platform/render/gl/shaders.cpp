@@ -71,13 +71,15 @@ void main() {
   float diffuse = max(dot(n, u_sun_dir), 0.0);
   float lit = diffuse > 0.0 ? shadow_at(n) : 0.0;
   vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-  vec3 view = normalize(u_eye - v_world);
-  vec3 h = normalize(view + u_sun_dir);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * v_shine * lit;
-  vec3 colour = albedo * (ambient + u_sun_color * diffuse * (0.35 + 0.65 * lit)) + u_sun_color * spec * 0.5;
+  vec3 to_eye = u_eye - v_world;
+  float d = length(to_eye);
+  vec3 colour = albedo * (ambient + u_sun_color * diffuse * (0.35 + 0.65 * lit));
+  if (v_shine > 0.0) {  // matte surfaces (the ground) skip the highlight
+    vec3 h = normalize(to_eye / d + u_sun_dir);
+    colour += u_sun_color * (pow(max(dot(n, h), 0.0), 48.0) * v_shine * lit * 0.5);
+  }
   // Lamps show their own colour, a touch brighter than lit paint.
   colour = mix(colour, albedo * 1.25 + vec3(0.08), v_color.a);
-  float d = length(u_eye - v_world);
   float fog = clamp((d - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
   frag = vec4(mix(colour, u_fog_color, fog * fog * 0.85), 1.0);
 }

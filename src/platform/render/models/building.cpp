@@ -22,8 +22,9 @@ Model building(int variant, Vec3 size) {
                    rgb(pick(kWalls, variant)) * 0.8f);
   m.push_back(edge);
   if (variant % 2 == 1) {
-    Part awning = part(Primitive::box, {0, -s.y / 2 + 3.0f, -s.z / 2 - 0.6f},
-                       {s.x * 0.8f, 0.12f, 1.2f}, rgb(pick(kAwnings, variant / 2)));
+    // A sloping shop awning over the street door, high at the wall: a wedge rising towards it.
+    Part awning = part(Primitive::ramp, {0, -s.y / 2 + 2.7f, -s.z / 2 - 0.7f},
+                       {s.x * 0.8f, 0.5f, 1.4f}, rgb(pick(kAwnings, variant / 2)));
     m.push_back(awning);
   }
   return m;
