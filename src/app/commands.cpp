@@ -1,9 +1,24 @@
 #include "app/commands.h"
 
 #include "app/inspect.h"
+#include "app/printable.h"
 #include "platform/core/log.h"
 
 namespace app {
+
+void CommandRunner::report_error(const std::string& message) {
+  td::log_error(printable(message));
+}
+void CommandRunner::report_warning(const std::string& message) {
+  td::log_warning(printable(message));
+}
+
+bool CommandRunner::run(std::span<const Command> due) {
+  for (const Command& c : due)
+    if (!run(c)) return false;
+  follow_player_car();
+  return true;
+}
 
 bool CommandRunner::run(const Command& command) {
   if (std::holds_alternative<Quit>(command.action)) return false;
@@ -12,7 +27,7 @@ bool CommandRunner::run(const Command& command) {
   try {
     std::visit([&](const auto& a) { (*this)(a, what); }, command.action);
   } catch (const std::exception& e) {
-    td::log_error(what + ": " + e.what());
+    report_error(what + ": " + e.what());
   }
   return true;
 }
@@ -22,10 +37,10 @@ void CommandRunner::report(const Outcome& o, const std::string& what) {
     case Effect::done:
       break;
     case Effect::refused:
-      td::log_error(what + ": " + o.why);
+      report_error(what + ": " + o.why);
       break;
     case Effect::unavailable:
-      td::log_warning(what + " has no effect yet: " + o.why);
+      report_warning(what + " has no effect yet: " + o.why);
       break;
   }
 }
@@ -33,11 +48,11 @@ void CommandRunner::report(const Outcome& o, const std::string& what) {
 td::GameObject* CommandRunner::live_object(const std::string& path, const std::string& what) {
   td::GameObject* o = engine_.find(path);
   if (!o) {
-    td::log_error(what + ": no object at '" + path + "'");
+    report_error(what + ": no object at '" + path + "'");
     return nullptr;
   }
   if (!o->active_in_hierarchy()) {
-    td::log_error(what + ": '" + path + "' is not active");
+    report_error(what + ": '" + path + "' is not active");
     return nullptr;
   }
   return o;
@@ -51,26 +66,26 @@ void CommandRunner::operator()(const Call& c, const std::string& what) {
   std::string name = what + " " + c.cls + "." + c.handler;
   td::Behaviour* b = engine_.find_behaviour(c.cls);
   if (!b) {
-    td::log_error(name + ": no behaviour of class '" + c.cls + "'");
+    report_error(name + ": no behaviour of class '" + c.cls + "'");
     return;
   }
   auto h = b->find_handler(c.handler);
   if (!h) {
-    td::log_error(name + ": " + c.cls + " has no handler '" + c.handler + "'");
+    report_error(name + ": " + c.cls + " has no handler '" + c.handler + "'");
     return;
   }
   if (h.kind == td::ArgKind::none && c.arg) {
-    td::log_error(name + ": the handler takes no argument, got '" + *c.arg + "'");
+    report_error(name + ": the handler takes no argument, got '" + *c.arg + "'");
     return;
   }
   if (h.kind != td::ArgKind::none && !c.arg) {
-    td::log_error(name + ": the handler needs " + td::arg_kind_name(h.kind));
+    report_error(name + ": the handler needs " + td::arg_kind_name(h.kind));
     return;
   }
   td::Arg converted;
   std::string error;
   if (!convert_arg(c.arg ? td::Arg(*c.arg) : td::Arg(), h.kind, converted, error)) {
-    td::log_error(name + ": " + error);
+    report_error(name + ": " + error);
     return;
   }
   engine_.guarded(b, name.c_str(), [&] { h.fn(converted); });
@@ -84,7 +99,7 @@ void CommandRunner::operator()(const Drive& d, const std::string& what) {
   driving_ = true;
   car_ = player_car(engine_);
   if (!car_) {
-    td::log_warning(what + ": no player car yet; the inputs wait for one");
+    report_warning(what + ": no player car yet; the inputs wait for one");
     return;
   }
   report(drive(engine_, drive_), what);
@@ -126,7 +141,7 @@ void CommandRunner::operator()(const Autopilot& a, const std::string& what) {
 void CommandRunner::operator()(const Dump& d, const std::string& what) {
   td::Behaviour* b = engine_.find_behaviour(d.cls);
   if (!b) {
-    td::log_error(what + " " + d.cls + ": no behaviour of class '" + d.cls + "'");
+    report_error(what + " " + d.cls + ": no behaviour of class '" + d.cls + "'");
     return;
   }
   engine_.trace(dump_event(*b));
@@ -135,16 +150,17 @@ void CommandRunner::operator()(const Dump& d, const std::string& what) {
 void CommandRunner::operator()(const Pose& p, const std::string& what) {
   td::GameObject* o = nullptr;
   if (p.target == "player") {
-    auto players = engine_.find_with_tag("Player");
-    if (players.empty()) {
-      td::log_error(what + " player: no active object tagged Player");
+    // The same car that drive, indicator and autopilot reach.
+    td::Behaviour* car = player_car(engine_);
+    if (!car) {
+      report_error(what + " player: " + kNoPlayerCar);
       return;
     }
-    o = players.front();
+    o = &car->game_object();
   } else {
     o = engine_.find(p.target);
     if (!o) {
-      td::log_error(what + ": no object at '" + p.target + "'");
+      report_error(what + ": no object at '" + p.target + "'");
       return;
     }
   }

@@ -2,6 +2,7 @@
 // Carries out script commands on a running engine. A command that cannot be carried out (no
 // such object, class or handler, a bad argument) is logged as an error, and so traced; the run
 // goes on.
+#include <span>
 #include <string>
 
 #include "app/module_seams.h"
@@ -14,10 +15,14 @@ class CommandRunner {
  public:
   explicit CommandRunner(td::Engine& engine) : engine_(engine) {}
 
-  // False for quit: the run ends here.
+  // The runner's one way in, once per frame: runs the commands due, in order, then lets a new
+  // player car take the held inputs. False when a quit among them ends the run; the commands
+  // after it do not run.
+  bool run(std::span<const Command> due);
+  // One command; false for quit.
   bool run(const Command& command);
-  // Before each frame: a new player car (a scene reload, another vehicle) takes the held
-  // driving inputs once; the game may change them after that.
+  // A new player car (a scene reload, another vehicle) takes the held driving inputs once; the
+  // game may change them after that.
   void follow_player_car();
   const DriveInput& held_drive() const { return drive_; }
 
@@ -37,6 +42,9 @@ class CommandRunner {
  private:
   td::GameObject* live_object(const std::string& path, const std::string& what);
   void report(const Outcome& o, const std::string& what);
+  // Script text in these is escaped before it reaches the log (and so the terminal).
+  static void report_error(const std::string& message);
+  static void report_warning(const std::string& message);
 
   td::Engine& engine_;
   DriveInput drive_;

@@ -20,8 +20,6 @@
 namespace app {
 
 namespace {
-const char* kNoCar = "no player car";
-
 Outcome from_ui(const td::UiResult& r) {
   return r.done ? Outcome::done() : Outcome::refused(r.why);
 }
@@ -66,33 +64,41 @@ td::Behaviour* player_car(td::Engine& engine) {
   return td::active_player_car(engine);
 }
 
-Outcome drive(td::Engine& engine, const DriveInput& in) {
+namespace {
+template <class Change>
+Outcome on_player_car(td::Engine& engine, Change&& change) {
   td::CarController* car = td::active_player_car(engine);
-  if (!car) return Outcome::refused(kNoCar);
-  car->set_inputs(
-      {.throttle = in.throttle, .brake = in.brake, .steer = in.steer, .handbrake = in.handbrake});
-  return Outcome::done();
+  return car ? change(*car) : Outcome::refused(kNoPlayerCar);
+}
+}  // namespace
+
+Outcome drive(td::Engine& engine, const DriveInput& in) {
+  return on_player_car(engine, [&](td::CarController& car) {
+    car.set_inputs(
+        {.throttle = in.throttle, .brake = in.brake, .steer = in.steer, .handbrake = in.handbrake});
+    return Outcome::done();
+  });
 }
 
 Outcome set_indicator(td::Engine& engine, Indicator state) {
-  td::CarController* car = td::active_player_car(engine);
-  if (!car) return Outcome::refused(kNoCar);
   static constexpr td::Indicator kStates[] = {td::Indicator::off, td::Indicator::left,
                                               td::Indicator::right, td::Indicator::all};
-  car->settings.indicator = kStates[static_cast<int>(state)];
-  return Outcome::done();
+  return on_player_car(engine, [&](td::CarController& car) {
+    car.settings.indicator = kStates[static_cast<size_t>(state)];
+    return Outcome::done();
+  });
 }
 
 Outcome set_autopilot(td::Engine& engine, bool on) {
-  td::CarController* car = td::active_player_car(engine);
-  if (!car) return Outcome::refused(kNoCar);
-  // The level gives its demo route to a computer driver on the player car.
-  auto* driver = car->get_component<td::AICarController>();
-  if (!driver)
-    return Outcome::unavailable("'" + car->game_object().path() +
-                                "' has no demo route (no AICarController)");
-  driver->set_enabled(on);
-  return Outcome::done();
+  return on_player_car(engine, [&](td::CarController& car) {
+    // The level gives its demo route to a computer driver on the player car.
+    auto* driver = car.get_component<td::AICarController>();
+    if (!driver)
+      return Outcome::unavailable("'" + car.game_object().path() +
+                                  "' has no demo route (no AICarController)");
+    driver->set_enabled(on);
+    return Outcome::done();
+  });
 }
 
 std::optional<td::Vec3> body_velocity(const td::GameObject& object) {

@@ -48,7 +48,9 @@ Outcome move_slider(td::GameObject& object, float value);
 Outcome type_text(td::GameObject& object, const std::string& text);
 
 // Vehicle kit: the player car (null when there is none), its inputs, indicator and the
-// computer driver that takes it along the level's demo route.
+// computer driver that takes it along the level's demo route. Every command that names the
+// player means this car.
+inline constexpr const char* kNoPlayerCar = "no player car";
 td::Behaviour* player_car(td::Engine& engine);
 Outcome drive(td::Engine& engine, const DriveInput& input);
 Outcome set_indicator(td::Engine& engine, Indicator state);

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
+
+#include "app/virtual_clock.h"
 
 namespace app {
 
@@ -62,6 +65,17 @@ bool parse_size(const std::string& s, int& w, int& h) {
          w <= 7680 && h >= 240 && h <= 4320;
 }
 
+// Flags whose value is kept as given.
+std::string Options::*text_flag(const std::string& flag) {
+  static constexpr std::pair<const char*, std::string Options::*> kTextFlags[] = {
+      {"--script", &Options::script},     {"--trace", &Options::trace},
+      {"--data-dir", &Options::data_dir}, {"--remote-config", &Options::remote_config},
+      {"--scene", &Options::scene},       {"--assets", &Options::assets}};
+  for (auto& [name, slot] : kTextFlags)
+    if (flag == name) return slot;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -78,7 +92,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       return true;
     };
     std::string v;
-    if (a == "--headless") {
+    if (std::string Options::*text = text_flag(a)) {
+      if (!next(o.*text)) return std::nullopt;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offline") {
       o.offline = true;
@@ -112,18 +128,6 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         error = "--at needs a number of seconds from 0 to 86400, got '" + v + "'";
         return std::nullopt;
       }
-    } else if (a == "--script") {
-      if (!next(o.script)) return std::nullopt;
-    } else if (a == "--trace") {
-      if (!next(o.trace)) return std::nullopt;
-    } else if (a == "--data-dir") {
-      if (!next(o.data_dir)) return std::nullopt;
-    } else if (a == "--remote-config") {
-      if (!next(o.remote_config)) return std::nullopt;
-    } else if (a == "--scene") {
-      if (!next(o.scene)) return std::nullopt;
-    } else if (a == "--assets") {
-      if (!next(o.assets)) return std::nullopt;
     } else if (a == "--app-version") {
       if (!next(v)) return std::nullopt;
       if (!is_version(v)) {
@@ -138,6 +142,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       if (!next(v)) return std::nullopt;
       if (!parse_number(v, d) || !std::isfinite(d) || d < 0) {
         error = "--until needs a number of seconds, got '" + v + "'";
+        return std::nullopt;
+      }
+      if (!reachable(d)) {
+        error = "--until needs a time " + reachable_times() + ", got '" + v + "'";
         return std::nullopt;
       }
       o.until = d;

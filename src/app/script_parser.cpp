@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/script_tokens.h"
+#include "app/virtual_clock.h"
 
 namespace app {
 
@@ -44,6 +46,8 @@ class Line {
   float number(size_t i, const char* what) const {
     auto d = to_number(arg(i));
     if (!d) fail(name_ + " needs " + what + " as a number, got '" + arg(i) + "'");
+    if (std::fabs(*d) > std::numeric_limits<float>::max())
+      fail(name_ + " needs " + what + " within a float's range, got '" + arg(i) + "'");
     return static_cast<float>(*d);
   }
   template <class E, size_t N>
@@ -178,8 +182,8 @@ Script parse_script(std::string_view text, const std::string& file) {
         fail("a line must start with 'at <seconds>', got '" + tokens[0].text + "'");
       if (tokens.size() < 2) fail("'at' needs a time in seconds");
       auto at = to_number(tokens[1].text);
-      if (!at || *at < 0)
-        fail("'at' needs a time of 0 seconds or more, got '" + tokens[1].text + "'");
+      if (!at || !reachable(*at))
+        fail("'at' needs a time " + reachable_times() + ", got '" + tokens[1].text + "'");
       if (*at < last) {
         std::ostringstream m;
         m << "time " << tokens[1].text << " goes back before the line above (" << last << ")";
@@ -198,11 +202,21 @@ Script parse_script(std::string_view text, const std::string& file) {
 }
 
 Script load_script(const std::filesystem::path& path) {
+  auto refuse = [&](const std::string& why) { throw ScriptError(path.string(), 0, why); };
+  // A folder opens as a stream on Linux and reads as nothing: an empty script, not an error.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) refuse("is a folder, not a script");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(path.string(), 0, "cannot open the script");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse_script(ss.str(), path.string());
+  if (!in) refuse("cannot open the script");
+  std::string text;
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (text.size() + static_cast<size_t>(in.gcount()) > kMaxScriptBytes)
+      refuse("the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    text.append(buf, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) refuse("cannot read the script");
+  return parse_script(text, path.string());
 }
 
 }  // namespace app

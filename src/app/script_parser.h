@@ -5,17 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "app/printable.h"
 #include "app/script.h"
 
 namespace app {
 
-// A line the runner cannot take; line 0 when the file itself could not be read.
+// A line the runner cannot take; line 0 when the file itself could not be read. Its text is
+// printable: whatever the line held, control bytes come out escaped.
 class ScriptError : public std::runtime_error {
  public:
   ScriptError(const std::string& file, int line, const std::string& what)
-      : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + what),
+      : std::runtime_error(printable(file) + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
+                           printable(what)),
         line_(line),
-        message_(what) {}
+        message_(printable(what)) {}
   int line() const { return line_; }
   const std::string& message() const { return message_; }
 
@@ -23,6 +26,9 @@ class ScriptError : public std::runtime_error {
   int line_;
   std::string message_;
 };
+
+// A script file larger than this is refused rather than read into memory.
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 // `file` only names the script in messages. Throws ScriptError at the first bad line.
 Script parse_script(std::string_view text, const std::string& file);

@@ -18,6 +18,10 @@ struct GameState : td::EngineSystem {
   int32_t vehicle_index = 0;
   // The level-5 countdown runs only while this is true.
   bool timer_active = false;
+  // The avatar carousel's centred item, shared by every carousel; never stored.
+  int32_t avatar_index = 0;
+  // The next hit sound of the traffic cars, shared by all of them and kept across scenes.
+  int32_t trafic_sound_index = 0;
   // The live level controller and the run's ad manager; both read as null once gone.
   td::Ref<GamePlay> game_play;
   td::Ref<AdmobAdManager> ad_manager;

@@ -162,6 +162,9 @@ TEST_F(Commands, DumpOfAnUnknownClassIsAnError) {
 TEST_F(Commands, PoseOfAPathAndOfThePlayer) {
   td::GameObject* car = engine.create_object("Car", rig);
   car->set_tag("Player");
+  car->add_component<td::CarController>();
+  // Tagged, but no car: drive would not reach it, so neither does pose player.
+  engine.create_object("Walker")->set_tag("Player");
   rig->set_position({1, 0, 0});
   car->set_local_position({0.5f, 2, -3});
   car->set_rotation(td::Quat::axis_angle({0, 1, 0}, 3.14159265f / 2));
@@ -195,11 +198,12 @@ TEST_F(Commands, PoseVelocityIsTheRigidBodysVelocity) {
 TEST_F(Commands, PoseWithoutATargetIsAnError) {
   td::GameObject* car = engine.create_object("Car");
   car->set_tag("Player");
+  car->add_component<td::CarController>();
   car->set_active(false);  // an inactive player car is not the player
   run(Pose{"player"});
   run(Pose{"No/Such"});
   EXPECT_TRUE(trace.of("pose").empty());
-  EXPECT_THAT(errors(), HasSubstr("pose player: no active object tagged Player"));
+  EXPECT_THAT(errors(), HasSubstr("pose player: no player car"));
   EXPECT_THAT(errors(), HasSubstr("pose: no object at 'No/Such'"));
 }
 
@@ -302,6 +306,28 @@ TEST_F(Driving, ANewPlayerCarTakesTheHeldInputsOnce) {
   td::CarController* next = add_car("NextCar");
   runner.follow_player_car();
   EXPECT_EQ(next->inputs(), inputs(1, 0, 0, 0));
+}
+
+TEST_F(Driving, PosePlayerShowsTheCarThatDriveSteers) {
+  td::CarController* first = add_car("First");
+  td::CarController* second = add_car("Second");
+  run(Drive{1.0f, {}, {}, {}});
+  run(Pose{"player"});
+  // The computer-driven car was enabled last, but it is not tagged Player.
+  add_car("Traffic", true)->game_object().set_tag("Untagged");
+  run(Drive{{}, {}, 1.0f, {}});
+  run(Pose{"player"});
+  first->game_object().set_active(false);
+  first->game_object().set_active(true);  // enabled again: now the most recent
+  run(Drive{0.0f, {}, {}, {}});
+  run(Pose{"player"});
+  auto poses = trace.of("pose");
+  ASSERT_EQ(poses.size(), 3u) << logs.all();
+  EXPECT_EQ(poses[0]["path"], "Second");
+  EXPECT_EQ(poses[1]["path"], "Second");
+  EXPECT_EQ(poses[2]["path"], "First");
+  EXPECT_EQ(second->inputs(), inputs(1, 1, 0, 0));
+  EXPECT_EQ(first->inputs(), inputs(0, 1, 0, 0));
 }
 
 TEST_F(Driving, IndicatorSetsThePlayerCars) {

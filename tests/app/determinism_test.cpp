@@ -20,8 +20,8 @@ TEST(Determinism, TwoRunsOfTheRaceLeaveIdenticalTraces) {
   std::string traces[2];
   for (int i = 0; i < 2; ++i) {
     auto trace = dir / ("trace" + std::to_string(i) + ".jsonl");
-    auto r = test::run_towndrive({"--headless", "--scene", "GM_PLay", "--level", "2", "--seed",
-                                  "7", "--script", script.string(), "--trace", trace.string(),
+    auto r = test::run_towndrive({"--headless", "--scene", "GM_PLay", "--level", "2", "--seed", "7",
+                                  "--script", script.string(), "--trace", trace.string(),
                                   "--data-dir", (dir / ("data" + std::to_string(i))).string()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     traces[i] = test::read_file(trace);

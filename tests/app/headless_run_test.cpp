@@ -16,7 +16,8 @@ class Headless : public ::testing::Test {
     dir.write("assets/scenes/build.json", R"({"scenes": ["Start", "Road"]})");
     dir.write("assets/scenes/Start.json", R"({"objects": [
       {"name": "Manager", "keep": true},
-      {"name": "Car", "tag": "Player", "position": [1, 2, 3]}]})");
+      {"name": "Car", "tag": "Player", "position": [1, 2, 3],
+       "components": [{"type": "CarController"}]}]})");
     dir.write("assets/scenes/Road.json", R"({"objects": [{"name": "Sign"}]})");
   }
   // Runs headless on the test's assets and data folder, with `script` when given.
@@ -183,6 +184,56 @@ TEST_F(Headless, ABadScriptLineStopsBeforeAnythingRuns) {
   EXPECT_THAT(r.err, HasSubstr("play.txt:3: "));
   EXPECT_THAT(r.err, HasSubstr("unknown command 'jump'"));
   EXPECT_FALSE(std::filesystem::exists(trace_path()));
+}
+
+TEST_F(Headless, TimesPastTheClocksEndStopBeforeAnythingRuns) {
+  auto r = run("at 1 pose Car\nat 1e15 quit\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("play.txt:2: 'at' needs a time from 0 to 71582788 seconds"));
+  EXPECT_THAT(r.err, HasSubstr("got '1e15'"));
+  EXPECT_FALSE(std::filesystem::exists(trace_path()));
+  r = run("", {"--until", "1e15"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("--until needs a time from 0 to 71582788 seconds"));
+}
+
+TEST_F(Headless, ControlBytesOfABadLineReachTheTerminalEscaped) {
+  auto r = run("at 1 jump\x1b]0;owned\x07\x1b[2J\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr("play.txt:1: unknown command 'jump\\x1B]0;owned\\x07\\x1B[2J'"));
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+  // A command that fails while the game runs: escaped in the echo and in the trace.
+  r = run("at 0.5 click \"Pan\x1b[8mel\"\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("no object at 'Pan\\x1B[8mel'"));
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+  auto logs = of(trace(), "log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_THAT(logs[0]["msg"].get<std::string>(), HasSubstr("'Pan\\x1B[8mel'"));
+}
+
+TEST_F(Headless, AFolderIsNeitherAScriptNorATrace) {
+  std::filesystem::create_directories(dir / "folder");
+  auto r = test::run_towndrive({"--headless", "--script", (dir / "folder").string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_THAT(r.err, HasSubstr((dir / "folder").string() + ": is a folder, not a script"));
+  r = test::run_towndrive({"--headless", "--until", "1", "--trace", (dir / "folder").string(),
+                           "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_THAT(r.err, HasSubstr("cannot write the trace '" + (dir / "folder").string() + "'"));
+}
+
+TEST_F(Headless, ATraceThatCannotBeWrittenEndsTheRunWithAnError) {
+  // /dev/full opens, then refuses every write as a full disk would.
+  auto r = test::run_towndrive({"--headless", "--until", "5", "--trace", "/dev/full", "--data-dir",
+                                (dir / "data").string(), "--assets", (dir / "assets").string()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_THAT(r.err, HasSubstr("writing the trace '/dev/full' failed: No space left on device"));
+  EXPECT_THAT(r.err, HasSubstr("the run stopped: the trace cannot be written"));
+  // It stops after the first frame, not after the five seconds asked for.
+  EXPECT_THAT(test::read_file(dir / "data" / "towndrive.log"),
+              HasSubstr("0.017 error: the run stopped"));
 }
 
 TEST_F(Headless, AMissingScriptIsAnError) {

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                           o.until == 2.5;
                  }},
         GoodArgs{{"--until", "0"}, [](auto& o) { return o.until == 0.0; }},
+        GoodArgs{{"--until", "71582788"}, [](auto& o) { return o.until == 71582788.0; }},
         GoodArgs{{"--data-dir", "/tmp/d", "--remote-config", "file.json"},
                  [](auto& o) { return o.data_dir == "/tmp/d" && o.remote_config == "file.json"; }},
         GoodArgs{{"--app-version", "1.0.6"}, [](auto& o) { return o.app_version == "1.0.6"; }},
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--screensize", "1280x"}, "'1280x'"},
         BadArgs{{"--screensize", "99999x720"}, "'99999x720'"}, BadArgs{{"--at", "-2"}, "'-2'"},
         BadArgs{{"--at", "nan"}, "'nan'"},
-        BadArgs{{"--quit-after-screenshot"}, "needs --screenshot"}));
+        BadArgs{{"--quit-after-screenshot"}, "needs --screenshot"},
+        BadArgs{{"--until", "1e15"}, "from 0 to 71582788 seconds (the end of the virtual clock)"},
+        BadArgs{{"--until", "71582789"}, "got '71582789'"},
+        BadArgs{{"--until", "1e400"}, "'1e400'"}, BadArgs{{"--until", "nan"}, "'nan'"}));
 
 TEST(CommandLine, UsageNamesEveryFlag) {
   for (const char* flag : {"--headless",    "--script",

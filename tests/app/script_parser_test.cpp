@@ -7,6 +7,8 @@
 
 #include "app/script_parser.h"
 #include "app/script_tokens.h"
+#include "app/virtual_clock.h"
+#include "app_test_support.h"
 
 namespace app {
 namespace {
@@ -126,7 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 5 type P \"Ada", "not closed"},
         BadLine{"at 5 type P \"Ada\"x", "a space must follow"},
         BadLine{"at 5 type P A\"da\"", "quote inside a word"},
-        BadLine{"at 5 type P \"A\\nB\"", "backslash"}));
+        BadLine{"at 5 type P \"A\\nB\"", "backslash"},
+        // Times the clock never reaches, and values a float cannot hold.
+        BadLine{"at 1e15 quit", "from 0 to 71582788 seconds (the end of the virtual clock)"},
+        BadLine{"at 71582789 quit", "got '71582789'"}, BadLine{"at 1e400 quit", "got '1e400'"},
+        BadLine{"at 5 slider Settings/Music 1e39", "within a float's range, got '1e39'"},
+        BadLine{"at 5 slider Settings/Music -1e39", "got '-1e39'"},
+        // Control bytes of the line come back escaped.
+        BadLine{"at 5 jump\x1b[2J", "unknown command 'jump\\x1B[2J'"},
+        BadLine{"at 5 drive th\x07rottle=1", "no input 'th\\x07rottle'"},
+        BadLine{"at 5 indicator \x9b", "got '\\x9B'"}));
+
+TEST(Script, TheLastTimeTheClockReachesIsAccepted) {
+  Script s = parse_script("at 71582788 quit\n", "x");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(first_frame_reaching(s[0].at), 4294967280u);
+}
 
 TEST(Script, KeepsFileOrderAndLineNumbersAcrossCommentsAndBlankLines) {
   Script s = parse_script(
@@ -173,6 +190,35 @@ TEST(Script, MissingFileIsAnErrorNamingIt) {
     EXPECT_EQ(e.line(), 0);
     EXPECT_THAT(e.what(), HasSubstr(path.string()));
     EXPECT_THAT(e.what(), HasSubstr("cannot open"));
+  }
+}
+
+TEST(Script, AFolderOrAnOversizedFileIsNotAScript) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "scripts");
+  std::string big(kMaxScriptBytes + 1, '#');
+  struct Case {
+    std::filesystem::path path;
+    const char* complaint;
+  };
+  for (const Case& c : {Case{dir / "scripts", "is a folder, not a script"},
+                        Case{dir.write("big.txt", big), "the script is larger than 16 MiB"}}) {
+    try {
+      load_script(c.path);
+      ADD_FAILURE() << "read " << c.path;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_THAT(e.what(), HasSubstr(c.path.string() + ": " + c.complaint));
+    }
+  }
+}
+
+TEST(Script, AFileNameWithControlBytesIsEscapedInMessages) {
+  try {
+    parse_script("at 1 fly\n", "play\x1b[31m.txt");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("play\\x1B[31m.txt:1: unknown command 'fly'"));
   }
 }
 

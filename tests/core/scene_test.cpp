@@ -166,6 +166,9 @@ TEST_F(SceneTest, BadSceneFilesAreOneClearErrorAndNothingHalfLoads) {
        "unknown prefab 'Nope'"},
       {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
        "expected [x, y, z]"},
+      {"whole float past 32 bits",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1e20}}]}]})",
+       "/objects/0/components/0/fields/number", "integer out of range"},
   };
   engine.load_scene_now("Start");
   const size_t roots_before = engine.roots().size();

@@ -101,6 +101,7 @@ TEST_P(StartupChainTest, ReachesMainOnTimeWithTheSwitchedAdverts) {
   if (sw.small) expected.emplace_back("ShowAdMobBannerTopLeft", 9);
   if (sw.small) expected.emplace_back("ShowAdMobBannerTopRight", 10);
   if (sw.interstitial) expected.emplace_back("ShowAdmobInterstitialAd", 14);
+  expected.emplace_back("HideAdmobBottomLeftBanner", 17);  // the menu's start
   auto ads = trace.of("ad");
   ASSERT_EQ(ads.size(), expected.size());
   for (size_t i = 0; i < ads.size(); ++i) {
@@ -162,8 +163,8 @@ TEST_F(StartupTest, FrozenTimeHoldsTheChain) {
   engine.set_time_scale(1);
   run_until(32);
 
-  auto interstitial = trace.of("ad").back();
-  EXPECT_EQ(interstitial["op"], "ShowAdmobInterstitialAd");
+  ASSERT_FALSE(trace.ads("ShowAdmobInterstitialAd").empty());
+  auto interstitial = trace.ads("ShowAdmobInterstitialAd").back();
   EXPECT_NEAR(interstitial["t"].get<double>(), 13, kHalfFrame);
   EXPECT_NEAR(interstitial["rt"].get<double>(), 28, kHalfFrame);
   expect_scene_at("Main", 16);
@@ -309,13 +310,14 @@ TEST(HeadlessStartup, LaunchToMainWithAnAcceptPress) {
   ASSERT_NE(press, actives.end());
   const double pressed = (*press)["t"];
   EXPECT_NEAR((*press)["rt"].get<double>(), 12, 1.0 / 60 + 1e-9);
-  auto ads = trace.of("ad");
-  ASSERT_FALSE(ads.empty());
-  EXPECT_EQ(ads.back()["op"], "ShowAdmobInterstitialAd");
+  auto ads = trace.ads("ShowAdmobInterstitialAd");
+  ASSERT_EQ(ads.size(), 1u);
   EXPECT_NEAR(ads.back()["t"].get<double>(), pressed + 2, kHalfFrame);
   EXPECT_NEAR(at("Main"), pressed + 5, kHalfFrame);
   EXPECT_EQ(trace.of("scene").back()["name"], "Main");
-  EXPECT_TRUE(trace.of("store").empty()) << "acceptance is asked at every launch, never saved";
+  for (const json& e : trace.of("store"))
+    EXPECT_GE(e["t"].get<double>(), at("Main"))
+        << "acceptance is asked at every launch, never saved";
   auto first = trace.first_report_in("PP");
   ASSERT_TRUE(first);
   EXPECT_EQ((*first)["msg"], "small bannersss_____True");

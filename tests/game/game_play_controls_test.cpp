@@ -42,19 +42,9 @@ TEST_F(GamePlayTest, StoredChoicePicksModeAndPictures) {
 // The buttons on the pause panel; the mode is the kit's one global setting, so it holds in the
 // menu afterwards too.
 TEST_F(GamePlayTest, SchemeButtonsSetModeStoreAndHighlight) {
-  struct Case {
-    const char* button;
-    Mode mode;
-    int32_t stored;
-  };
-  const Case cases[] = {
-      {"Tilt", Mode::tilt, 2},
-      {"Buttons", Mode::touch_buttons, 1},
-      {"Steering", Mode::steering_wheel, 0},
-  };
   play(6);
   gp().Panels.at(3)->set_active(true);
-  for (const Case& c : cases) {
+  for (const auto& c : game::test::kSchemeButtons) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(press(std::string("Canvas/Pause_Panel/") + c.button));
     EXPECT_EQ(td::mobile_control_mode(engine), c.mode);

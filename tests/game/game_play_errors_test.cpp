@@ -67,7 +67,7 @@ TEST_F(GamePlayErrorTest, OutOfRangeStopsTheStepWithANamedError) {
       {"GM_PLay", 8, 0, {}, nullptr, 1, "Levels_Game[8]: no such entry (8 entries)", false},
       {"GM_PLay", -1, 0, {}, nullptr, 1, "Levels_Game[-1]: no such entry", false},
       // a vehicle past the list
-      {"GM_PLay", 1, 2, {}, nullptr, 1, "Player[2]: no such entry (2 entries)", false},
+      {"GM_PLay", 1, 4, {}, nullptr, 1, "Player[4]: no such entry (4 entries)", false},
       // a stored scheme the pictures do not have
       {"GM_PLay", 6, 0, 5, nullptr, 1, "Control_images[5]: no such entry (3 entries)", false},
       {"GM_PLay", 6, 0, -1, nullptr, 1, "Control_images[-1]: no such entry", false},

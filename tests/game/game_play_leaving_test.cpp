@@ -2,6 +2,7 @@
 // level, home and replay, with the sound back on in the scene they lead to.
 #include <functional>
 
+#include "game/menus/main_sript.h"
 #include "game/menus/prefs_keys.h"
 #include "game_play_fixture.h"
 
@@ -111,7 +112,12 @@ TEST_F(GamePlayTest, ReplayKeepsTheLevelAndHomeMarksTheMenu) {
   ASSERT_TRUE(press("Canvas/Complete_Panel/Home"));
   run_to(16);
   EXPECT_EQ(engine.active_scene_name(), "Main");
-  EXPECT_EQ(store().get_int(prefs::kProf), 33);
+  // The menu found the marker: it opened on its main panel and cleared it.
+  auto* menu = dynamic_cast<game::MainSript*>(engine.find_behaviour("MainSript"));
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->Panels_.at(game::MainSript::kMainPanel)->active_self());
+  EXPECT_FALSE(menu->Panels_.at(game::MainSript::kProfilePanel)->active_self());
+  EXPECT_EQ(store().get_int(prefs::kProf), 0);
   EXPECT_EQ(game::LevelSelection::LevelNo(engine), 3);
 }
 

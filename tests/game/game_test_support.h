@@ -11,6 +11,7 @@
 #include "app/module_seams.h"
 #include "game/game_components.h"
 #include "platform/core/engine.h"
+#include "platform/vehicle/mobile_controls.h"
 #include "support/trace_collector.h"
 
 namespace game::test {
@@ -19,6 +20,18 @@ inline void register_everything(td::ComponentRegistry& registry) {
   app::register_platform_components(registry);
   game::register_game_components(registry);
 }
+
+// The three control-scheme buttons, named alike on the menu's settings and the pause panel.
+struct SchemeButton {
+  const char* button;
+  td::MobileControlMode mode;
+  int32_t stored;  // "Control_Img"
+};
+inline constexpr SchemeButton kSchemeButtons[] = {
+    {"Tilt", td::MobileControlMode::tilt, 2},
+    {"Buttons", td::MobileControlMode::touch_buttons, 1},
+    {"Steering", td::MobileControlMode::steering_wheel, 0},
+};
 
 struct Events : td::test::TraceCollector {
   std::vector<nlohmann::json> ads(std::string_view op) const {

@@ -30,6 +30,9 @@ TEST_F(TriggerTest, CarDrivingThroughCountsEnterStayExitOnBothSides) {
   // Overlapping while the centres are within 4 m: 8 m at 10 m/s, 40 steps give or take one.
   EXPECT_NEAR(static_cast<double>(count("Gate.stay:Car")), 40, 1.5);
   EXPECT_EQ(count("Gate.stay:Car"), count("Car.stay:Gate"));
+  // An overlap is never a collision, on either side.
+  EXPECT_EQ(count("Gate.collision:Car"), 0u);
+  EXPECT_EQ(count("Car.collision:Gate"), 0u);
   // The trigger's side first, enter before stay, and nothing after the exit.
   auto first = std::find(lines.begin(), lines.end(), "Gate.enter:Car");
   ASSERT_NE(first, lines.end());
@@ -90,6 +93,37 @@ TEST_F(TriggerTest, OverlapEndsWithOneExitHoweverItEnds) {
     engine.run_for(0.05);
     lines.clear();
   }
+}
+
+TEST_F(TriggerTest, ASceneChangeSendsNoExitsToWhatSurvivesIt) {
+  register_physics_components(engine.registry());
+  engine.registry().add("ContactLog", [this] {
+    auto l = std::make_unique<ContactLog>();
+    l->lines = &lines;
+    return l;
+  });
+  engine.scenes().add_text("Town", R"({"objects": [
+    {"name": "Gate", "keep": true, "components": [
+      {"type": "BoxCollider", "fields": {"size": [4, 4, 4], "is_trigger": true}},
+      {"type": "ContactLog"}]},
+    {"name": "Car", "components": [
+      {"type": "Rigidbody", "fields": {"use_gravity": false}},
+      {"type": "BoxCollider", "fields": {"size": [2, 1, 4]}}, {"type": "ContactLog"}]}]})");
+  engine.scenes().add_text("Field", R"({"objects": []})");
+  engine.load_scene_now("Town");
+  engine.run_for(0.2);
+  ASSERT_EQ(count("Gate.enter:Car"), 1u);
+  engine.load_scene_now("Field");
+  engine.run_for(0.2);
+  EXPECT_EQ(count("Gate.exit:Car"), 0u);
+  // The survivor still works: a car of the new scene enters it and, driven away, leaves it.
+  GameObject* next = box("Car", {0, 0, 0}, {2, 1, 4});
+  body(next, 1200, false, false);
+  engine.run_for(0.2);
+  EXPECT_EQ(count("Gate.enter:Car"), 2u);
+  engine.destroy(next);
+  engine.run_for(0.05);
+  EXPECT_EQ(count("Gate.exit:Car"), 1u);
 }
 
 TEST_F(TriggerTest, ReenabledColliderEntersAgain) {

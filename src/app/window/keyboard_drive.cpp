@@ -2,6 +2,16 @@
 
 namespace app::window {
 
+namespace {
+// R held rewinds, like holding the on-screen rewind button.
+void hold_rewind(td::Engine& engine, bool held) {
+  td::Behaviour* rewind = engine.find_behaviour("RewindSystem");
+  if (!rewind) return;
+  if (auto handler = rewind->find_handler(held ? "StartRewind" : "StopRewind"))
+    engine.guarded(rewind, "rewind key", [&] { handler.fn({}); });
+}
+}  // namespace
+
 void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
   bool down = e.type == SDL_KEYDOWN;
@@ -36,6 +46,9 @@ void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
       break;
     case SDLK_z:
       if (down) set_indicator(engine, Indicator::off);
+      break;
+    case SDLK_r:
+      if (!e.key.repeat) hold_rewind(engine, down);
       break;
     default:
       break;

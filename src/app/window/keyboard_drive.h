@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard as the player's car controls: arrows or WASD to drive, space for the handbrake,
-// Q / E / X / Z for the left, right, hazard and no indicator.
+// Q / E / X / Z for the left, right, hazard and no indicator, R held to rewind.
 #include <SDL.h>
 
 #include "app/module_seams.h"

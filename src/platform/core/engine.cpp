@@ -87,16 +87,19 @@ void Engine::frame(double real_dt) {
   time_.time += dt;
   fixed_accumulator_ += dt;
 
-  std::deque<std::function<void()>> work;
+  // A queue is made only when there is work: an idle frame allocates nothing.
+  std::optional<std::deque<std::function<void()>>> posted;
   {
     std::lock_guard lock(post_mutex_);
-    work.swap(posted_);
+    if (!posted_.empty()) posted.emplace().swap(posted_);
   }
-  for (auto& w : work) {
-    try {
-      w();
-    } catch (const std::exception& ex) {
-      log_error(std::string("posted work failed: ") + ex.what());
+  if (posted) {
+    for (auto& w : *posted) {
+      try {
+        w();
+      } catch (const std::exception& ex) {
+        log_error(std::string("posted work failed: ") + ex.what());
+      }
     }
   }
 

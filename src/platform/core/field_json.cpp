@@ -8,6 +8,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/binding.h"
+#include "platform/core/whole_number.h"
 
 namespace td {
 
@@ -95,7 +96,9 @@ void FieldReader::value(const char* name, int32_t& v) {
       fail(p, "integer out of range");
     v = static_cast<int32_t>(i);
   } else if (j->is_number_float() && std::trunc(j->get<double>()) == j->get<double>()) {
-    v = static_cast<int32_t>(j->get<double>());
+    auto whole = exact_whole<int32_t>(j->get<double>());
+    if (!whole) fail(p, "integer out of range");
+    v = *whole;
   } else {
     fail(p, std::string("expected an integer, found ") + type_of(*j));
   }

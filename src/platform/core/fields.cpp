@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/whole_number.h"
+
 namespace td {
 
 const char* arg_kind_name(ArgKind k) {
@@ -56,8 +58,8 @@ bool convert_arg(const Arg& in, ArgKind kind, Arg& out, std::string& error) {
       return true;
     case ArgKind::integer:
       if (auto* i = std::get_if<int32_t>(&in)) return out = *i, true;
-      if (auto* f = std::get_if<float>(&in); f && std::trunc(*f) == *f)
-        return out = static_cast<int32_t>(*f), true;
+      if (auto* f = std::get_if<float>(&in))
+        if (auto whole = exact_whole<int32_t>(*f)) return out = *whole, true;
       if (auto* s = std::get_if<std::string>(&in)) {
         int32_t v;
         if (parse_int(*s, v)) return out = v, true;

@@ -38,7 +38,8 @@ void Collider::on_enable() {
 void Collider::on_disable() {
   if (!rt_->world) return;
   // Torn down with its scene or the engine: the objects around it are going too, so nobody is
-  // told. Anything else (disabled, deactivated, destroyed by the game) sends its exits.
+  // told, survivors of a scene change included. Anything else (disabled, deactivated,
+  // destroyed by the game) sends its exits. This is the one place that decides it.
   rt_->world->remove_collider(this, !engine().tearing_down());
 }
 

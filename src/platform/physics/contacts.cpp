@@ -73,6 +73,10 @@ void WorldImpl::gather_collision_events(std::vector<PendingEvent>& out) {
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // A trigger's own narrow phase leaves its manifolds here too; those are overlaps, not touches.
+    if (m->getBody0()->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        m->getBody1()->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+      continue;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() >= settings.contact_offset) continue;

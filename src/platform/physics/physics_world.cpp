@@ -77,13 +77,6 @@ void PhysicsWorld::physics_step(double dt) {
   impl_->step(static_cast<float>(dt));
 }
 
-void PhysicsWorld::before_scene_change() {
-  impl_->suppress_removal_exits = true;
-}
-void PhysicsWorld::after_scene_change() {
-  impl_->suppress_removal_exits = false;
-}
-
 PhysicsWorld& physics(Engine& engine) {
   if (PhysicsWorld* w = engine.system<PhysicsWorld>()) return *w;
   return *engine.add_system(std::make_unique<PhysicsWorld>(engine));

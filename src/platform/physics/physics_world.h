@@ -66,8 +66,6 @@ class PhysicsWorld : public EngineSystem {
   }
 
   void physics_step(double dt) override;
-  void before_scene_change() override;
-  void after_scene_change() override;
 
   phys::WorldImpl& impl() { return *impl_; }
 

@@ -123,7 +123,7 @@ void WorldImpl::remove_collider(Collider* c, bool deliver) {
   unplace(c);
   erase_one(colliders, c);
   r.world = nullptr;
-  if (deliver && !suppress_removal_exits && !exits.empty()) dispatch(exits);
+  if (deliver && !exits.empty()) dispatch(exits);
 }
 
 void WorldImpl::add_body(Rigidbody* b) {

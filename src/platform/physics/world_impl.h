@@ -130,7 +130,8 @@ class WorldImpl {
 
   // --- registration (placement.cpp) ---
   void add_collider(Collider* c);
-  // `deliver` false: quietly, from a destructor (no callbacks, no virtual calls on c).
+  // `deliver` false: quietly, from a destructor or a teardown (no callbacks, no virtual calls
+  // on c).
   void remove_collider(Collider* c, bool deliver = true);
   void add_body(Rigidbody* b);
   void remove_body(Rigidbody* b);
@@ -148,7 +149,6 @@ class WorldImpl {
 
   // --- delivery (dispatch.cpp) ---
   void dispatch(std::vector<PendingEvent>& events);
-  bool suppress_removal_exits = false;
 
   // --- helpers ---
   Rigidbody* find_body(const GameObject& o) const;

@@ -33,6 +33,8 @@ void MeshRenderer::fields(Fields& f) {
   f("center", center);
   f("variant", variant);
   if (variant < 0 || variant > 99) f.invalid("variant", "variant must be 0 to 99");
+  f("glow", glow);
+  if (glow < 0 || glow > 1) f.invalid("glow", "glow must be 0 to 1");
   f("cast_shadows", cast_shadows);
 }
 
@@ -50,7 +52,7 @@ const Model& MeshRenderer::model() {
       color == built_color_ && texture == built_texture_)
     return model_;
   built_mesh_ = mesh, built_variant_ = variant, built_size_ = size;
-  built_color_ = color, built_texture_ = texture;
+  built_color_ = color, built_texture_ = texture, built_glow_ = glow;
   if (auto p = primitive_named(mesh)) {
     Part part;
     part.mesh = *p;
@@ -59,6 +61,7 @@ const Model& MeshRenderer::model() {
     part.color = color;
     part.texture = texture_named(texture).value_or(TextureKind::none);
     part.shine = is_ground_texture(part.texture) ? 0.0f : 0.1f;
+    part.glow = glow;
     model_ = {part};
   } else {
     model_ = build_model(mesh, variant, size).value_or(Model{});

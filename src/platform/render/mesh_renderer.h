@@ -17,6 +17,7 @@ class MeshRenderer : public Behaviour {
   Vec3 size{1, 1, 1};            // m, the primitive's full extents (a building's block)
   Vec3 center;                   // m, object frame
   int32_t variant = 0;           // [0, 99]: a model's colours and shape
+  float glow = 0;  // [0, 1]: a primitive's share of colour shown regardless of light (lamps)
   bool cast_shadows = true;
   LiveLook look;  // moving parts, set each frame by whoever drives the object
 
@@ -39,6 +40,7 @@ class MeshRenderer : public Behaviour {
   int32_t built_variant_ = -1;
   Vec3 built_size_;
   Vec3 built_color_;
+  float built_glow_ = -1;
   std::string built_texture_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 
 namespace td {
@@ -21,6 +22,7 @@ void register_ui_components(ComponentRegistry& registry) {
   registry.add<Slider>();
   registry.add<InputField>();
   registry.add<PointerEvents>();
+  registry.add<ScrollView>();
 }
 
 }  // namespace td
