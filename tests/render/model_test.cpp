@@ -38,8 +38,11 @@ TEST(ModelTest, ACarHasFourWheelsLampsAndIndicatorsOnBothSides) {
   EXPECT_EQ(count(car, PartRole::brake_lamp), 2);
   EXPECT_EQ(count(car, PartRole::indicator_left), 2);
   EXPECT_EQ(count(car, PartRole::indicator_right), 2);
-  for (const Part& p : car)
-    if (p.role == PartRole::indicator_left) EXPECT_LT(p.position.x, 0);
+  for (const Part& p : car) {
+    if (p.role == PartRole::indicator_left) {
+      EXPECT_LT(p.position.x, 0);
+    }
+  }
 }
 
 TEST(ModelTest, BuildingFollowsItsBlockAndVariantsChangeColour) {
