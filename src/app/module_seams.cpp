@@ -1,8 +1,11 @@
 #include "app/module_seams.h"
 
+#include "app/service_settings.h"
+
 #ifdef TD_HAVE_WINDOW
 #include "app/window/window_run.h"
 #endif
+#include "game/driving/autopilot.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
 #include "platform/anim/anim_components.h"
@@ -35,16 +38,17 @@ void register_platform_components(td::ComponentRegistry& registry) {
 }
 
 std::vector<SettingOutcome> apply_settings(td::Engine& engine, const Options& o,
-                                           const std::filesystem::path& /*data_dir*/) {
+                                           const std::filesystem::path& data_dir) {
   std::vector<SettingOutcome> out;
-  auto missing = [&](const char* flag, const char* module) {
-    out.push_back({flag, Outcome::unavailable(std::string(module) + " is not in this build")});
-  };
   td::Device& device = td::device(engine);
+  device.set_app_id(TD_APP_ID);
   device.set_version(o.app_version.empty() ? TD_VERSION : o.app_version);
   device.set_offline(o.offline);
-  if (!o.ads.empty()) missing("--ads", "the simulated ad network");
-  if (!o.remote_config.empty()) missing("--remote-config", "remote configuration");
+  try {
+    apply_service_settings(engine, o, data_dir);
+  } catch (const std::exception& e) {
+    out.push_back({"--ads", Outcome::refused(e.what())});
+  }
   if (o.level) game::LevelSelection::LevelNo(engine) = *o.level;
   if (o.vehicle) game::Garage::_index(engine) = *o.vehicle;
   return out;
@@ -91,7 +95,11 @@ Outcome set_indicator(td::Engine& engine, Indicator state) {
 
 Outcome set_autopilot(td::Engine& engine, bool on) {
   return on_player_car(engine, [&](td::CarController& car) {
-    // The level gives its demo route to a computer driver on the player car.
+    if (auto* pilot = car.get_component<game::Autopilot>()) {
+      pilot->set_enabled(on);
+      return Outcome::done();
+    }
+    // A car without one: its own computer driver, if it has one.
     auto* driver = car.get_component<td::AICarController>();
     if (!driver)
       return Outcome::unavailable("'" + car.game_object().path() +

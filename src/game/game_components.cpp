@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "game/ads/admob_ad_manager.h"
+#include "game/driving/autopilot.h"
 #include "game/driving/player.h"
 #include "game/driving/player_health_timer.h"
 #include "game/driving/rewind_system.h"
@@ -37,6 +38,7 @@ void register_game_components(td::ComponentRegistry& registry) {
   registry.add<TrafficSignalController>();
   registry.add<RewindSystem>();
   registry.add<PlayerHealthTimer>();
+  registry.add<Autopilot>();
   // Menus.
   registry.add<MainSript>();
   registry.add<LevelSelection>();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's process-wide values, one set per engine: the engine owns this as a system, so a
 // new engine (each test, each run) starts from the values a fresh process has.
+#include <chrono>
 #include <cstdint>
 
 #include "platform/core/engine.h"
@@ -25,6 +26,8 @@ struct GameState : td::EngineSystem {
   // The live level controller and the run's ad manager; both read as null once gone.
   td::Ref<GamePlay> game_play;
   td::Ref<AdmobAdManager> ad_manager;
+  // Local time at which an ad manager was last constructed.
+  std::chrono::system_clock::time_point ad_manager_started{};
 };
 
 // The engine's game state, made on first use.

@@ -60,9 +60,11 @@ struct LevelRun {
 LevelRun play_level_one(const std::string& script) {
   test::TempDir dir;
   auto trace = dir / "trace.jsonl";
-  auto r = test::run_towndrive({"--headless", "--assets", TD_ASSETS_DIR, "--scene", "GM_PLay",
-                                "--level", "1", "--script", dir.write("play.txt", script).string(),
-                                "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+  // No ad network: a shown advert would hold the game while the script's clock runs on.
+  auto r = test::run_towndrive({"--headless", "--assets", TD_ASSETS_DIR, "--ads",
+                                "in_service=false", "--scene", "GM_PLay", "--level", "1",
+                                "--script", dir.write("play.txt", script).string(), "--trace",
+                                trace.string(), "--data-dir", (dir / "data").string()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   return {test::read_trace(trace)};
 }

@@ -6,7 +6,10 @@
 #include "app_test_support.h"
 #include "game/menus/garage.h"
 #include "game/menus/level_selection.h"
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics.h"
 #include "platform/device/device.h"
+#include "platform/remote/remote_config.h"
 #include "platform/store/store_service.h"
 
 namespace app {
@@ -116,12 +119,24 @@ TEST_F(Startup, TheDeviceReportsTheVersionAndNetworkAskedFor) {
   EXPECT_FALSE(td::device(engine).internet_reachable());
 }
 
-TEST_F(Startup, SettingsWithoutTheirModuleAreReportedAsWarnings) {
-  options.ads = {{"fill", "0"}};
+TEST_F(Startup, ServiceSettingsReachTheirModules) {
+  options.ads = {{"fill_rate", "0.5"}, {"show_seconds", "4"}};
   options.remote_config = "remote.json";
+  options.offline = true;
   prepare_engine(engine, options, dir / "data");
-  EXPECT_THAT(logs.all(), HasSubstr("warning: --ads has no effect yet"));
-  EXPECT_THAT(logs.all(), HasSubstr("warning: --remote-config has no effect yet"));
+  EXPECT_EQ(td::ads::network(engine).settings().fill_rate, 0.5);
+  EXPECT_EQ(td::ads::network(engine).settings().show_seconds, 4);
+  const td::remote::Settings& remote = td::remote::service(engine).settings();
+  EXPECT_EQ(remote.source, "remote.json");
+  EXPECT_TRUE(remote.offline);
+  EXPECT_EQ(remote.keep_file, dir / "data" / "remote_config.json");
+  EXPECT_EQ(td::analytics::service(engine).file(), dir / "data" / "analytics.jsonl");
+}
+
+TEST_F(Startup, BadAdsSettingIsAnErrorNamingIt) {
+  options.ads = {{"fill", "0"}};
+  prepare_engine(engine, options, dir / "data");
+  EXPECT_THAT(logs.all(), HasSubstr("error: --ads: unknown ad network setting 'fill'"));
 }
 
 TEST_F(Startup, LevelAndVehicleBecomeTheProcessWideSelection) {

@@ -288,8 +288,10 @@ TEST(HeadlessStartup, LaunchToMainWithAnAcceptPress) {
   std::ofstream(dir / "s.txt") << "at 12 click PP_Panel/Accept\nat 20 quit\n";
 
   ASSERT_EQ(
-      run_program({exe.string(), "--headless", "--script", (dir / "s.txt").string(), "--trace",
-                   (dir / "t.jsonl").string(), "--data-dir", (dir / "data").string()}),
+      // No ad network, so the flow keeps its own times: a shown advert would hold the game.
+      run_program({exe.string(), "--headless", "--ads", "in_service=false", "--script",
+                   (dir / "s.txt").string(), "--trace", (dir / "t.jsonl").string(), "--data-dir",
+                   (dir / "data").string()}),
       0);
   Events trace;
   std::ifstream in(dir / "t.jsonl");

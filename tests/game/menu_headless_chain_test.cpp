@@ -55,7 +55,8 @@ class HeadlessChain : public ::testing::Test {
  protected:
   std::vector<json> run(const std::string& name, const char* script) {
     const auto trace = dir / (name + ".jsonl");
-    auto r = app::test::run_towndrive({"--headless", "--script",
+    // No ad network: a shown advert would hold the game while the script's clock runs on.
+    auto r = app::test::run_towndrive({"--headless", "--ads", "in_service=false", "--script",
                                        dir.write(name + ".txt", script).string(), "--trace",
                                        trace.string(), "--data-dir", data().string()});
     EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -1,5 +1,5 @@
 // The computer driver: follows a road loop, stays on it, waits while disabled, stops for what
-// is in its way and at the end of an open route.
+// is in its way, at a stop it is given and at the end of an open route.
 #include "vehicle/vehicle_fixture.h"
 
 namespace td::test {
@@ -112,6 +112,29 @@ TEST_F(AITest, StopsShortOfAnObstacleAndAtTheEndOfAnOpenRoute) {
   EXPECT_TRUE(ai->finished());
   EXPECT_NEAR(car->game_object().position().z, 150, 4);
   EXPECT_LT(car->speed(), 1);
+}
+
+// A stop set along the route: from speed the car halts with its origin at the stop, stays
+// there, and goes on once it is cleared; a stop behind it holds it where it is.
+TEST_F(AITest, HaltsAtAStopAlongTheRouteUntilItIsCleared) {
+  std::vector<Vec3> line = {{0, 0, 0}, {0, 0, 200}};
+  CarController* car = driven({0, 0, 0}, 0, line, false, 50);
+  auto* ai = car->game_object().get_component<AICarController>();
+  run(4);
+  ai->stop_at(ai->along_route() + 40);
+  const float stop = ai->along_route() + 40;
+  run(12);
+  EXPECT_LT(car->speed(), 1);
+  EXPECT_NEAR(car->game_object().position().z, stop, 1.5f);
+  EXPECT_NEAR(ai->along_route(), car->game_object().position().z, 0.1f);
+  ai->clear_stop();
+  run(4);
+  EXPECT_GT(car->game_object().position().z, stop + 10);
+  ai->stop_at(0);
+  run(8);
+  const float held = car->game_object().position().z;
+  run(3);
+  EXPECT_NEAR(car->game_object().position().z, held, 0.2f);
 }
 
 }  // namespace

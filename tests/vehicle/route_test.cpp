@@ -1,6 +1,8 @@
 // Route geometry the computer driver relies on.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/vehicle/route.h"
 
 namespace td::test {
@@ -67,6 +69,11 @@ TEST(Route, MeasuresBendsAndWhatIsLeft) {
   EXPECT_NEAR(open.turn_ahead(from, 4), 0, 1e-5f);  // the bend is 5 m away
   EXPECT_NEAR(open.turn_ahead(from, 6), 3.14159265f / 2, 1e-4f);
   EXPECT_NEAR(open.remaining(from), 15, 1e-4f);
+  // Along the route from its first point: before it, on the first leg, past the bend.
+  for (auto [x, z, along] :
+       {std::tuple{0.0f, -3.0f, 0.0f}, {0.0f, 5.0f, 5.0f}, {4.0f, 10.5f, 14.0f}})
+    EXPECT_NEAR(open.along(open.locate({x, 0, z}, 0, open.segments())), along, 1e-4f)
+        << x << ", " << z;
   EXPECT_GT(Route(kL, true).remaining(from), 1e6f);
   EXPECT_EQ(Route({{0, 0, 0}}, false).segments(), 0);
 }

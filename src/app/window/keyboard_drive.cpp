@@ -50,6 +50,10 @@ void KeyboardDrive::on_event(td::Engine& engine, const SDL_Event& e) {
     case SDLK_r:
       if (!e.key.repeat) hold_rewind(engine, down);
       break;
+    case SDLK_p:  // the autopilot, on and off
+      if (down && !e.key.repeat && set_autopilot(engine, !autopilot_).effect == Effect::done)
+        autopilot_ = !autopilot_;
+      break;
     default:
       break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard as the player's car controls: arrows or WASD to drive, space for the handbrake,
-// Q / E / X / Z for the left, right, hazard and no indicator, R held to rewind.
+// Q / E / X / Z for the left, right, hazard and no indicator, R held to rewind, P switches the
+// autopilot on and off.
 #include <SDL.h>
 
 #include "app/module_seams.h"
@@ -18,6 +19,7 @@ class KeyboardDrive {
 
  private:
   bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
+  bool autopilot_ = false;
 };
 
 }  // namespace app::window

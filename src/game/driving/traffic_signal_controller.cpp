@@ -11,8 +11,7 @@ namespace game {
 using driving::set_shown;
 
 namespace {
-// The light cycle: yellow, red, yellow, then green again.
-constexpr double kFirstYellow = 1;   // s
+// The light cycle: yellow (kFirstYellow), red, yellow, then green again.
 constexpr double kRed = 10;          // s
 constexpr double kSecondYellow = 1;  // s
 }  // namespace

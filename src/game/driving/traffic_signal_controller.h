@@ -24,6 +24,9 @@ namespace game {
 class TrafficSignalController : public td::Behaviour {
   TD_BEHAVIOUR(TrafficSignalController)
  public:
+  // The yellow after green, which still counts as green.
+  static constexpr double kFirstYellow = 1;  // s
+
   // Parallel lists: entry i of each belongs to signal i.
   std::vector<td::Ref<td::GameObject>> redLights;
   std::vector<td::Ref<td::GameObject>> yellowLights;

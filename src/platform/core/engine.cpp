@@ -79,7 +79,10 @@ void Engine::frame(double real_dt) {
   if (real_dt < 0) real_dt = 0;
   time_.real_time += real_dt;
   time_.unscaled_delta_time = real_dt;
-  if (suspended()) return;
+  if (suspended()) {
+    for (auto& s : systems_) s->suspended_frame();
+    return;
+  }
   ++time_.frame_count;
   // The frame's clocks are set before any of its work, posted commands included.
   double dt = std::min(real_dt, kMaxFrameDelta) * time_.time_scale;

@@ -35,6 +35,8 @@ class EngineSystem {
   virtual void frame_begin() {}
   virtual void physics_step(double /*dt*/) {}
   virtual void frame_end() {}
+  // Each frame that does not run because the game is suspended; real time has moved on.
+  virtual void suspended_frame() {}
   virtual void before_scene_change() {}
   virtual void after_scene_change() {}
 };

@@ -62,6 +62,7 @@ void AICarController::fixed_update() {
   int before = position_.segment;
   position_ = located_ ? r.locate(pos, position_.segment) : r.locate(pos, 0, r.segments());
   located_ = true;
+  along_ = r.along(position_);
   if (r.loop() && position_.segment < before && before - position_.segment > r.segments() / 2)
     ++laps_;
 
@@ -85,6 +86,8 @@ void AICarController::fixed_update() {
   float left = r.remaining(position_);
   finished_ = !r.loop() && left < 1.0f;
   wanted = std::min(wanted, std::sqrt(2 * kStopDecel * std::max(0.0f, left - 0.5f)));
+  if (stop_at_ != kNoStop)
+    wanted = std::min(wanted, std::sqrt(2 * kStopDecel * std::max(0.0f, stop_at_ - along_)));
   if (settings.avoid_distance > 0) {
     // Far enough to stop from this speed, and at least the set distance.
     float scan_obstacles =

@@ -32,6 +32,12 @@ class AICarController : public Behaviour {
   int laps() const { return laps_; }
   bool finished() const { return finished_; }           // reached the end of an open route
   float off_route() const { return position_.offset; }  // m from the route line
+  // Metres along the route from its first point to the car's nearest point on it.
+  float along_route() const { return along_; }
+  // A place to stand still, in metres along the route: the car brakes to halt its origin there
+  // and waits until the stop is cleared. A stop behind the car holds it where it is.
+  void stop_at(float along) { stop_at_ = along; }
+  void clear_stop() { stop_at_ = kNoStop; }
 
   void fields(Fields& f) override { settings.fields(f); }
   void on_enable() override;
@@ -41,7 +47,11 @@ class AICarController : public Behaviour {
  private:
   Route route() const;
 
+  static constexpr float kNoStop = -1e9f;
+
   RoutePosition position_;
+  float along_ = 0;
+  float stop_at_ = kNoStop;
   int laps_ = 0;
   bool finished_ = false;
   bool located_ = false;

@@ -99,4 +99,12 @@ float Route::remaining(const RoutePosition& from) const {
   return left;
 }
 
+float Route::along(const RoutePosition& at) const {
+  int n = segments();
+  if (n == 0) return 0;
+  float done = 0;
+  for (int seg = 0; seg < at.segment && seg < n; ++seg) done += length(seg);
+  return done + length(std::clamp(at.segment, 0, n - 1)) * at.t;
+}
+
 }  // namespace td

@@ -32,6 +32,8 @@ class Route {
   float turn_ahead(const RoutePosition& from, float distance) const;
   // Metres left to the end of an open route (loops: a large number).
   float remaining(const RoutePosition& from) const;
+  // Metres along the route from its first point to `at` (loops: within the lap).
+  float along(const RoutePosition& at) const;
 
  private:
   Vec3 a(int seg) const { return points_[seg]; }
