@@ -17,6 +17,7 @@
 #include "app/module_seams.h"
 #include "app/scene_start.h"
 #include "app/startup.h"
+#include "app/window/ad_placeholders.h"
 #include "app/window/car_looks.h"
 #include "app/window/drive_mix.h"
 #include "app/window/frame_stats.h"
@@ -29,6 +30,7 @@
 #include "app/window/ui_painter.h"
 #include "app/window/world_painter.h"
 #include "app/window/world_view.h"
+#include "platform/ads/ad_network.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw_list.h"
@@ -207,12 +209,14 @@ int run_window(const Options& o, const FrameHook& hook) {
       td::ui(engine).set_canvas_size({w / map.scale, td::UiSystem::kReferenceSize.y});
 
       touch.layout(engine, static_cast<float>(w), static_cast<float>(h));
+      size_ad_screen(engine, w, h);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         td::UiSystem& ui = td::ui(engine);
         // Pointer presses: the driving controls first, then the UI (with a click sound on buttons).
         auto press_at = [&](int64_t id, float x, float y) {
+          if (press_ads(engine, x, y, static_cast<float>(w), static_cast<float>(h))) return;
           if (touch.pointer_down(id, x, y)) return;
           ui.pointer_down(to_canvas(map, x, y));
           td::GameObject* pressed = ui.pressed_object();
@@ -316,7 +320,8 @@ int run_window(const Options& o, const FrameHook& hook) {
                     choose_view(engine, static_cast<float>(w), static_cast<float>(h)));
       touch.paint(list);
       paint_ui(engine, list, map, fonts);
-      if (engine.suspended()) {
+      paint_ads(engine, list, fonts.regular, static_cast<float>(w), static_cast<float>(h));
+      if (engine.suspended() && !td::ads::network(engine).covering()) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)),
                            IM_COL32(0, 0, 0, 160));
         list.AddText(fonts.bold, 40, ImVec2(40, 40), IM_COL32(255, 255, 255, 255), "Paused");
