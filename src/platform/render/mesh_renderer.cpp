@@ -36,6 +36,10 @@ void MeshRenderer::fields(Fields& f) {
   f("glow", glow);
   if (glow < 0 || glow > 1) f.invalid("glow", "glow must be 0 to 1");
   f("cast_shadows", cast_shadows);
+  // A signal's lamp at start (-1 none, 0 red, 1 amber, 2 green); a controller may change it.
+  f("signal", look.signal);
+  if (static_cast<int>(look.signal) < -1 || static_cast<int>(look.signal) > 2)
+    f.invalid("signal", "signal must be -1 to 2");
 }
 
 void MeshRenderer::on_enable() {

@@ -12,7 +12,7 @@ namespace {
 constexpr float kBendLookAhead = 12;     // m, plus two seconds of travel, scanned for bends
 constexpr float kStopDecel = 4;          // m/s^2 it plans to stop at the end of the route
 constexpr float kThrottleGain = 0.1f;    // per km/h below the wanted speed
-constexpr float kBrakeGain = 0.07f;      // per km/h above it
+constexpr float kBrakeGain = 0.09f;      // per km/h above it
 constexpr float kBrakeDeadband = 3;      // km/h above the wanted speed before braking
 constexpr float kObstacleRadius = 0.8f;  // m, about half a car's width
 constexpr float kObstacleHeight = 1.0f;  // m above the origin: clear of the road
