@@ -8,7 +8,9 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include "platform/core/log.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -27,6 +29,7 @@ class StoreFile {
     std::filesystem::remove_all(dir_, ec);
   }
   td::Store& store() { return *store_; }
+  std::filesystem::path path() const { return dir_ / "progress.db"; }
 
  private:
   std::filesystem::path dir_;
@@ -53,6 +56,24 @@ void BM_GetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(file.store().get_int("key.42"));
 }
 BENCHMARK(BM_GetInt);
+
+// Another process holds the write lock: a change must cost no more than a failed attempt, never
+// a wait for the lock.
+void BM_SetIntWhileLocked(benchmark::State& state) {
+  td::set_log_echo(false);  // a warning and a recovery line per run of the benchmark
+  StoreFile file;
+  file.store().set_int("coins", 0);
+  sqlite3* other = nullptr;
+  sqlite3_open(file.path().c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::int32_t value = 0;
+  for (auto _ : state) file.store().set_int("coins", ++value);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  file.store().flush(std::chrono::milliseconds{0});
+  td::set_log_echo(true);
+}
+BENCHMARK(BM_SetIntWhileLocked);
 
 }  // namespace
 

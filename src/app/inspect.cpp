@@ -1,24 +1,16 @@
 #include "app/inspect.h"
 
-#include <charconv>
-#include <cstdlib>
-
 #include "platform/core/field_json.h"
 
 namespace app {
 
 namespace {
 
-// 0.3f as 0.3 rather than 0.30000001192092896: poses are read by people too.
-nlohmann::json short_float(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
+// Shortest floats (0.3f as 0.3 rather than 0.30000001192092896): poses are read by people too.
+using td::float_to_json;
 
 nlohmann::json vec(td::Vec3 v) {
-  return {short_float(v.x), short_float(v.y), short_float(v.z)};
+  return {float_to_json(v.x), float_to_json(v.y), float_to_json(v.z)};
 }
 
 }  // namespace
@@ -53,7 +45,8 @@ nlohmann::json pose_event(const td::GameObject& o, td::Vec3 velocity) {
   return {{"ev", "pose"},
           {"path", o.path()},
           {"position", vec(o.position())},
-          {"rotation", {short_float(q.x), short_float(q.y), short_float(q.z), short_float(q.w)}},
+          {"rotation",
+           {float_to_json(q.x), float_to_json(q.y), float_to_json(q.z), float_to_json(q.w)}},
           {"velocity", vec(velocity)}};
 }
 

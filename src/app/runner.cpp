@@ -62,9 +62,7 @@ void run_frames(td::Engine& engine, const Script& script, uint64_t last, const T
     double dt = frame_end_time(k) - engine.time().real_time;
     if (engine.suspended() || has_quit(step.due)) {
       // No frame runs: the clock moves on, then the commands see it.
-      engine.suspend();
-      engine.frame(dt);
-      engine.resume();
+      engine.advance_real_time(dt);
       step.play();
     } else {
       // The frame's first work, so the commands carry its clock and frame number.

@@ -1,16 +1,11 @@
 #pragma once
 // The first scene of a run: build index 0, or (--scene) the start scene's surviving objects
 // followed at once by the named scene.
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/engine.h"
 
 namespace app {
-
-// The part of a scene document that survives scene changes: the roots marked "keep" (on
-// themselves or through their prefab), with every prefab.
-nlohmann::json surviving_part(const nlohmann::json& scene);
 
 // Loads before the first frame; throws td::SceneError (or std::runtime_error) on a bad file.
 void load_first_scene(td::Engine& engine, const std::string& scene);

@@ -29,8 +29,10 @@ std::filesystem::path progress_file(const std::filesystem::path& data_dir) {
 namespace {
 
 void read_scene_list(td::Engine& engine, const Options& o) {
-  auto list = std::filesystem::path(o.assets) / "scenes" / "build.json";
   std::error_code ec;
+  if (!std::filesystem::is_directory(o.assets, ec))
+    throw StartupError(2, "--assets: no folder '" + o.assets + "'");
+  auto list = std::filesystem::path(o.assets) / "scenes" / "build.json";
   if (std::filesystem::exists(list, ec)) {
     try {
       engine.scenes().load_build_list(list);

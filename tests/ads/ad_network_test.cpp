@@ -23,7 +23,10 @@ class NetworkTest : public ::testing::Test {
   test::TraceCollector trace;
   NetworkSettings settings;
 
-  void SetUp() override { engine.set_trace(&trace); }
+  void SetUp() override {
+    install_store(engine, Store::in_memory());  // as start-up does
+    engine.set_trace(&trace);
+  }
   Network& net() { return network(engine); }
   void configure() { net().configure(settings); }
 
@@ -165,6 +168,7 @@ TEST_F(NetworkTest, FailureToOpenIsReportedAndNothingCovers) {
 TEST_F(NetworkTest, ConsentFormShowsOnFirstRunOnlyAndTheAnswerDecides) {
   for (bool accept : {true, false}) {
     Engine e;  // each run starts from an empty store
+    install_store(e, Store::in_memory());
     settings.consent_required = true;
     settings.consent_accept = accept;
     settings.form_seconds = 1;

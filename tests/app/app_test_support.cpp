@@ -51,24 +51,6 @@ std::vector<nlohmann::json> read_trace(const std::filesystem::path& path) {
   return out;
 }
 
-LogCapture::LogCapture() {
-  td::set_log_echo(false);
-  td::set_log_sink([this](td::LogLevel level, std::string_view m) {
-    lines.push_back({level, std::string(m)});
-  });
-}
-
-LogCapture::~LogCapture() {
-  td::set_log_sink(nullptr);
-  td::set_log_echo(true);
-}
-
-std::string LogCapture::all() const {
-  std::string s;
-  for (auto& l : lines) s += std::string(td::log_level_name(l.level)) + ": " + l.text + "\n";
-  return s;
-}
-
 namespace {
 
 std::string quote(const std::string& s) {

@@ -8,6 +8,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "support/log_capture.h"
 #include "support/trace_collector.h"
 
 namespace app::test {
@@ -36,20 +37,7 @@ std::vector<nlohmann::json> read_trace(const std::filesystem::path& path);
 using TraceCapture = td::test::TraceCollector;
 
 // Keeps the game's log lines (and keeps them off stderr) while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  struct Line {
-    td::LogLevel level;
-    std::string text;
-  };
-  std::vector<Line> lines;
-  // All lines joined, one a line, for failure messages and substring checks.
-  std::string all() const;
-};
+using LogCapture = td::test::LogCapture;
 
 struct RunResult {
   int exit_code = -1;

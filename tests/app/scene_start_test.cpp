@@ -1,6 +1,7 @@
 // The first scene: build index 0, or the start scene's survivors and then a named scene.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "app/scene_start.h"
 #include "app_test_support.h"
@@ -10,45 +11,6 @@ namespace app {
 namespace {
 
 using nlohmann::json;
-
-std::vector<std::string> names(const json& objects) {
-  std::vector<std::string> out;
-  for (auto& o : objects) out.push_back(o.value("name", o.value("prefab", "?")));
-  return out;
-}
-
-TEST(SurvivingPart, KeepsRootsMarkedKeepOnThemselvesOrThroughTheirPrefab) {
-  json scene = json::parse(R"({
-    "prefabs": {
-      "Manager": {"name": "Manager", "keep": true},
-      "Special": {"prefab": "Manager", "name": "Special"},
-      "Plain": {"name": "Plain"}
-    },
-    "objects": [
-      {"name": "Kept", "keep": true, "children": [{"name": "Child"}]},
-      {"name": "Dropped", "keep": false},
-      {"name": "Unmarked", "children": [{"name": "KeptChildDoesNotCount", "keep": true}]},
-      {"prefab": "Manager"},
-      {"prefab": "Special"},
-      {"prefab": "Manager", "name": "Overridden", "keep": false},
-      {"prefab": "Plain"},
-      {"prefab": "Plain", "name": "MadeToKeep", "keep": true},
-      {"prefab": "Missing"},
-      {"name": "BadKeep", "keep": "yes"}
-    ]})");
-  json part = surviving_part(scene);
-  EXPECT_EQ(names(part["objects"]),
-            (std::vector<std::string>{"Kept", "Manager", "Special", "MadeToKeep", "BadKeep"}));
-  EXPECT_EQ(part["objects"][0]["children"].size(), 1u);
-  EXPECT_EQ(part["objects"][1]["prefab"], "Manager");
-  EXPECT_EQ(part["objects"][2]["prefab"], "Special");
-  EXPECT_EQ(part["prefabs"], scene["prefabs"]);
-}
-
-TEST(SurvivingPart, LeavesMalformedDocumentsForTheBuilderToReport) {
-  for (const char* text : {R"([1, 2])", R"({"objects": 3})", R"({"prefabs": {}})"})
-    EXPECT_EQ(surviving_part(json::parse(text)), json::parse(text)) << text;
-}
 
 class FirstScene : public ::testing::Test {
  protected:
@@ -100,6 +62,58 @@ TEST_F(FirstScene, NamedSceneFollowsOnlyTheStartScenesSurvivors) {
   EXPECT_EQ(logs.all(), "");
 }
 
+TEST_F(FirstScene, SurvivorsAreRootsMarkedKeepOnThemselvesOrThroughTheirPrefab) {
+  td::Engine other;
+  other.scenes().add_text("Start", R"({
+    "prefabs": {
+      "Manager": {"name": "Manager", "keep": true},
+      "Special": {"prefab": "Manager", "name": "Special"},
+      "Plain": {"name": "Plain"}
+    },
+    "objects": [
+      {"name": "Kept", "keep": true, "children": [{"name": "Child"}]},
+      {"name": "Dropped", "keep": false},
+      {"name": "Unmarked", "children": [{"name": "KeptChildDoesNotCount", "keep": true}]},
+      {"prefab": "Manager"},
+      {"prefab": "Special"},
+      {"prefab": "Manager", "name": "Overridden", "keep": false},
+      {"prefab": "Plain"},
+      {"prefab": "Plain", "name": "MadeToKeep", "keep": true}
+    ]})");
+  other.scenes().add_text("Road", R"({"objects": []})");
+  load_first_scene(other, "Road");
+  std::vector<std::string> names;
+  for (auto* r : other.roots()) names.push_back(r->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Manager", "Special", "MadeToKeep"}));
+  EXPECT_TRUE(other.find("Kept/Child"));
+}
+
+TEST_F(FirstScene, ABadSurvivorIsABadStartScene) {
+  struct Case {
+    const char* objects;
+    const char* where;
+  };
+  for (const Case& c : {
+           Case{R"([{"name": "BadKeep", "keep": "yes"}])", "/objects/0/keep"},
+           Case{R"([{"prefab": "Missing"}])", "/objects/0/prefab"},
+           Case{R"([{"id": "m", "keep": true, "components": [{"type": "Gauge",
+                   "fields": {"target": "s"}}]}, {"id": "s", "name": "Splash"}])",
+                "/objects/0/components/0/fields/target"},
+       }) {
+    td::Engine other;
+    other.registry().add<test::Gauge>();
+    other.scenes().add_text("Start", std::string(R"({"objects": )") + c.objects + "}");
+    other.scenes().add_text("Road", R"({"objects": []})");
+    try {
+      load_first_scene(other, "Road");
+      ADD_FAILURE() << c.objects;
+    } catch (const td::SceneError& e) {
+      EXPECT_EQ(e.json_path(), c.where) << e.what();
+    }
+    EXPECT_TRUE(other.roots().empty()) << c.objects;
+  }
+}
+
 TEST_F(FirstScene, ASurvivorPointingAtADroppedObjectIsABadStartScene) {
   td::Engine other;
   other.registry().add<test::Gauge>();
@@ -110,6 +124,33 @@ TEST_F(FirstScene, ASurvivorPointingAtADroppedObjectIsABadStartScene) {
   other.scenes().add_text("Road", R"({"objects": []})");
   EXPECT_THROW(load_first_scene(other, "Road"), td::SceneError);
   EXPECT_TRUE(other.roots().empty());
+}
+
+// From outside: a copy of the game's assets with one scene file damaged. A bad start scene ends
+// the run at once, naming the file and where in it; a bad later scene is logged when play
+// reaches it and play goes on.
+TEST(DamagedAssets, ABadStartSceneEndsTheRunAndALaterOneIsLogged) {
+  test::TempDir dir;
+  std::filesystem::copy(TD_ASSETS_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+  const std::string selfish = R"({"prefabs": {"Box": {"children": [{"prefab": "Box"}]}},
+                                  "objects": [{"prefab": "Box"}]})";
+  const std::string start = (dir / "assets/scenes/Start.json").string();
+  dir.write("assets/scenes/Start.json", selfish);
+  auto bad_start = test::run_towndrive({"--headless", "--assets", (dir / "assets").string(),
+                                        "--data-dir", (dir / "data").string(), "--until", "1"});
+  EXPECT_EQ(bad_start.exit_code, 1);
+  EXPECT_THAT(bad_start.err,
+              ::testing::HasSubstr(
+                  start + ": at /objects/0/children/0/prefab: prefab 'Box' contains itself"));
+
+  std::filesystem::copy_file(TD_ASSETS_DIR "/scenes/Start.json", start,
+                             std::filesystem::copy_options::overwrite_existing);
+  dir.write("assets/scenes/Splash_1.json", selfish);
+  auto bad_later = test::run_towndrive({"--headless", "--assets", (dir / "assets").string(),
+                                        "--data-dir", (dir / "data").string(), "--until", "8"});
+  EXPECT_EQ(bad_later.exit_code, 0) << bad_later.err;
+  EXPECT_THAT(bad_later.err, ::testing::HasSubstr("scene 'Splash_1' not loaded"));
+  EXPECT_THAT(bad_later.err, ::testing::HasSubstr("prefab 'Box' contains itself"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ class Startup : public ::testing::Test {
   Startup() {
     engine.set_trace(&trace);
     options.assets = (dir / "assets").string();
+    std::filesystem::create_directories(options.assets);
   }
   test::TempDir dir;
   test::LogCapture logs;
@@ -34,6 +35,19 @@ TEST_F(Startup, WithoutASceneListTheBuiltInStartSceneIsIndexZero) {
   prepare_engine(engine, options, dir / "data");
   ASSERT_EQ(engine.scenes().size(), 1u);
   EXPECT_EQ(engine.scenes().at(0)->name, "Start");
+}
+
+TEST_F(Startup, AnAssetsFolderThatIsNotThereIsABadArgument) {
+  for (std::string assets : {(dir / "missing").string(), dir.write("file", "").string()}) {
+    options.assets = assets;
+    try {
+      prepare_engine(engine, options, dir / "data");
+      ADD_FAILURE() << "accepted " << assets;
+    } catch (const StartupError& e) {
+      EXPECT_EQ(e.exit_code(), 2);
+      EXPECT_THAT(e.what(), HasSubstr("--assets: no folder '" + assets + "'"));
+    }
+  }
 }
 
 TEST_F(Startup, ReadsTheBuildsSceneList) {

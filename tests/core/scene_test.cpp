@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "core/probe.h"
+
 #include "platform/core/field_json.h"
+#include "platform/core/scene_builder.h"
+#include "support/log_capture.h"
 
 namespace td::test {
 namespace {
@@ -166,6 +170,42 @@ TEST_F(SceneTest, BadSceneFilesAreOneClearErrorAndNothingHalfLoads) {
        "unknown prefab 'Nope'"},
       {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
        "expected [x, y, z]"},
+      // Numbers that do not fit their field.
+      {"int past 32 bits",
+       R"({"objects": [{"components": [{"type": "Probe", "fields": {"number": 4294967296}}]}]})",
+       "/objects/0/components/0/fields/number", "integer out of range"},
+      {"int below 32 bits",
+       R"({"objects": [{"components": [{"type": "Probe", "fields": {"number": -3000000000}}]}]})",
+       "/objects/0/components/0/fields/number", "integer out of range"},
+      {"whole float past 32 bits",
+       R"({"objects": [{"components": [{"type": "Probe", "fields": {"number": 1e12}}]}]})",
+       "/objects/0/components/0/fields/number", "integer out of range"},
+      {"float becoming infinite",
+       R"({"objects": [{"components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
+       "/objects/0/components/0/fields/speed", "out of range for a float"},
+      {"position becoming infinite", R"({"objects": [{"position": [0, -1e39, 0]}]})",
+       "/objects/0/position", "out of range for a float (element 1)"},
+      {"rotation becoming infinite", R"({"objects": [{"rotation": [0, 0, 0, 1e300]}]})",
+       "/objects/0/rotation", "out of range for a float (element 3)"},
+      {"layer past 32 bits", R"({"objects": [{"layer": 4294967296}]})", "/objects/0/layer",
+       "expected a layer number 0..31"},
+      {"component number too large for an int",
+       R"({"objects": [{"id": "a", "components": [{"type": "Probe", "fields": {"peer": "a:99999999999"}}]}]})",
+       "/objects/0/components/0/fields/peer", "component number out of range in 'a:99999999999'"},
+      {"non-text prefab instance id",
+       R"({"objects": [{"prefab": "P", "id": 3}], "prefabs": {"P": {}}})", "/objects/0/id",
+       "expected a string"},
+      // Prefabs that contain themselves.
+      {"prefab built on itself",
+       R"({"objects": [{"prefab": "Loop"}], "prefabs": {"Loop": {"prefab": "Loop"}}})",
+       "/objects/0/prefab", "prefab 'Loop' contains itself (Loop > Loop)"},
+      {"prefab among its own children",
+       R"({"objects": [{"prefab": "Box"}], "prefabs": {"Box": {"children": [{"name": "Lid"}, {"prefab": "Box"}]}}})",
+       "/objects/0/children/1/prefab", "prefab 'Box' contains itself (Box > Box)"},
+      {"prefab containing itself through another",
+       R"({"objects": [{"prefab": "A"}], "prefabs": {"A": {"children": [{"prefab": "B"}]},
+                                                     "B": {"children": [{"prefab": "A"}]}}})",
+       "/objects/0/children/0/children/0/prefab", "prefab 'A' contains itself (A > B > A)"},
       {"whole float past 32 bits",
        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"number": 1e20}}]}]})",
        "/objects/0/components/0/fields/number", "integer out of range"},
@@ -191,18 +231,79 @@ TEST_F(SceneTest, BadSceneFilesAreOneClearErrorAndNothingHalfLoads) {
   }
 }
 
+// Documents too deep or too large to write by hand: each is refused with the file named, and
+// leaves the current scene alone.
+TEST_F(SceneTest, NestingAndExpansionHaveLimits) {
+  std::string deep = R"({"name": "leaf"})";
+  for (int i = 0; i < 1000; ++i) deep = R"({"children": [)" + deep + "]}";
+  // Ten copies of the one below, six levels down: a million objects from a few lines.
+  std::string prefabs = R"("L0": {"name": "x"})";
+  for (int level = 1; level <= 6; ++level) {
+    std::string kids;
+    for (int i = 0; i < 10; ++i)
+      kids += std::string(i ? ", " : "") + R"({"prefab": "L)" + std::to_string(level - 1) + R"("})";
+    prefabs += ", \"L" + std::to_string(level) + R"(": {"children": [)" + kids + "]}";
+  }
+  struct Case {
+    const char* what;
+    std::string json;
+    std::string path_start;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1,000 levels of children", R"({"objects": [)" + deep + "]}",
+       "/objects/0" +
+           [] {
+             std::string p;
+             for (int i = 0; i < 65; ++i) p += "/children/0";
+             return p;
+           }(),
+       "children nest deeper than 64 levels"},
+      {"a million objects from prefabs",
+       R"({"prefabs": {)" + prefabs + R"(}, "objects": [{"prefab": "L6"}]})",
+       "/objects/0/children/", "the scene makes more than 100000 objects"},
+  };
+  engine.load_scene_now("Start");
+  const size_t roots_before = engine.roots().size();
+  for (const Case& c : cases) {
+    engine.scenes().add_text(c.what, c.json);
+    try {
+      engine.load_scene_now(c.what);
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.file(), std::string("(scene ") + c.what + ")");
+      EXPECT_EQ(e.json_path().rfind(c.path_start, 0), 0u) << c.what << ": " << e.json_path();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(engine.active_scene_name(), "Start") << c.what;
+    EXPECT_EQ(engine.roots().size(), roots_before) << c.what;
+  }
+  // Right at the limit still loads.
+  std::string ok = R"({"name": "leaf"})";
+  for (int i = 0; i < SceneBuilder::kMaxNesting; ++i) ok = R"({"children": [)" + ok + "]}";
+  engine.scenes().add_text("Deep but fine", R"({"objects": [)" + ok + "]}");
+  EXPECT_NO_THROW(engine.load_scene_now("Deep but fine"));
+}
+
+TEST_F(SceneTest, AFolderGivenAsASceneFileIsNamed) {
+  const auto folder = std::filesystem::temp_directory_path();
+  engine.scenes().add_file("Folder", folder);
+  try {
+    engine.load_scene_now("Folder");
+    ADD_FAILURE() << "loaded a folder";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.file(), folder.string());
+    EXPECT_EQ(e.message(), "is a folder, not a scene file");
+  }
+}
+
 TEST_F(SceneTest, ALoadRequestedDuringPlayThatFailsIsLoggedAndPlayGoesOn) {
   engine.load_scene_now("Start");
   engine.scenes().add_text("Broken", "{");
-  std::vector<std::string> errors;
-  set_log_echo(false);
-  set_log_sink([&](LogLevel l, std::string_view m) {
-    if (l == LogLevel::error) errors.emplace_back(m);
-  });
+  LogCapture logs;
   engine.load_scene("Broken");
   engine.frame(kFrame);
-  set_log_sink(nullptr);
-  set_log_echo(true);
+  std::vector<std::string> errors = logs.of(LogLevel::error);
   EXPECT_EQ(engine.active_scene_name(), "Start");
   EXPECT_TRUE(engine.find("Plain"));
   ASSERT_EQ(errors.size(), 1u);

@@ -48,6 +48,9 @@ TEST(WholeNumber, UnsignedAndWideTypesUseTheirOwnRange) {
   EXPECT_EQ(truncate_to<uint64_t>(std::ldexp(1.0, 64)), std::nullopt);
   EXPECT_EQ(truncate_to<int64_t>(std::ldexp(1.0, 63)), std::nullopt);
   EXPECT_EQ(truncate_to<uint8_t>(255.9f), 255);
+  // In float the lowest int32 is exact, and the value below it is not representable.
+  EXPECT_EQ(truncate_to<int32_t>(-2147483648.0f), -2147483647 - 1);
+  EXPECT_EQ(truncate_to<int32_t>(-2147483904.0f), std::nullopt);  // the next float down
   EXPECT_EQ(truncate_to<uint8_t>(256.0f), std::nullopt);
 }
 

@@ -65,12 +65,35 @@ const UrlCase kUrls[] = {
     {" https://example.com", false},
     {"mailto:someone@example.com", false},
     {"-https://example.com", false},
+    // Beyond ASCII only percent-encoded: a raw right-to-left mark or a Cyrillic "а" can make a
+    // host read as another.
+    {"https://example.com\u202e/moc.elgoog", false},
+    {"https://example.com/%E2%80%AE", true},
+    {"https://\u0430pple.com", false},
+    {"https://xn--pple-43d.com", true},
+    {"https://caf\xe9.fr", false},
+    {"https://example.com/\xff", false},
+    {"https://example.com/%zz", true},  // malformed, but harmless to a launcher
 };
 
 TEST(UrlCheck, OnlyHttpAndHttpsWithoutSpacesOrControlCharacters) {
   for (const UrlCase& c : kUrls) EXPECT_EQ(is_openable_url(c.url), c.accepted) << printable(c.url);
   EXPECT_TRUE(is_openable_url("https://e.com/" + std::string(kMaxUrlLength - 14, 'a')));
   EXPECT_FALSE(is_openable_url("https://e.com/" + std::string(kMaxUrlLength, 'a')));
+}
+
+TEST(UrlCheck, RefusalSaysWhy) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"", "empty"},
+      {"ftp://x", "only http and https addresses"},
+      {"http://", "no host"},
+      {"http://x y", "a space or control character"},
+      {std::string("http://x\0y", 10), "a space or control character"},
+      {"https://\u0430pple.com", "a byte outside printable ASCII that is not percent-encoded"},
+      {"https://e.com/" + std::string(kMaxUrlLength, 'a'), "too long"},
+      {"https://example.com", ""},
+  };
+  for (const auto& [url, why] : cases) EXPECT_EQ(url_refusal(url), why) << printable_cut(url, 40);
 }
 
 TEST(UrlCheck, PrintableEscapesWhatCouldForgeALogLine) {
@@ -122,6 +145,36 @@ TEST_F(DeviceTest, RefusalsNameTheUrlSafely) {
   EXPECT_EQ(log.warnings[1].find('\n'), std::string::npos) << "no raw newline in the log";
   EXPECT_NE(log.warnings[1].find("http://x\\x0A[info] forged"), std::string::npos);
   EXPECT_TRUE(trace.urls().empty());
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST_F(DeviceTest, ARefusedUrlIsLoggedCutShort) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string logged;  // what the warning quotes
+  };
+  const std::string junk = "javascript:" + std::string(100000, 'j');
+  const std::string escapes = "ftp://" + std::string(300, '\n');
+  const std::vector<Case> cases = {
+      {"short: whole", "ftp://x", "'ftp://x'"},
+      {"long: cut, with its size", junk, "'" + junk.substr(0, 200) + "... (100011 bytes)'"},
+      {"control bytes: cut before escaping, so no escape is split", escapes,
+       "'ftp://" + repeated("\\x0A", 194) + "... (306 bytes)'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCatcher log;
+    EXPECT_FALSE(device(engine).open_url(c.url));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find(c.logged), std::string::npos) << log.warnings[0];
+    EXPECT_LT(log.warnings[0].size(), 1000u);
+  }
 }
 
 TEST_F(DeviceTest, AFailedLaunchIsAWarningButTheUrlWasAccepted) {

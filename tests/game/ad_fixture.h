@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/remote/remote_config.h"
+#include "platform/store/store_service.h"
 #include "remote/remote_test_support.h"
 
 namespace game::test {
@@ -44,6 +45,7 @@ struct AdWorld {
   template <class F>
   void launch(F before_start) {
     register_everything(engine.registry());
+    td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_echo(false);

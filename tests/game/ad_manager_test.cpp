@@ -8,6 +8,7 @@
 #include "game/game_components.h"
 #include "game/game_test_support.h"
 #include "platform/core/engine.h"
+#include "platform/store/store_service.h"
 #include "platform/ui/ui_components.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct LogCapture {
 
 void set_up(td::Engine& e) {
   game::test::register_everything(e.registry());
+  td::install_store(e, td::Store::in_memory());  // as start-up does
   e.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
 }
 

@@ -16,6 +16,7 @@
 #include "game/game_components.h"
 #include "game/game_test_support.h"
 #include "platform/core/engine.h"
+#include "platform/store/store_service.h"
 #include "platform/ui/player_input.h"
 #include "platform/ui/ui_components.h"
 
@@ -37,6 +38,7 @@ class StartupTest : public ::testing::Test {
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
+    td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_sink([this](td::LogLevel level, std::string_view msg) {

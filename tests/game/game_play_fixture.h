@@ -62,6 +62,7 @@ class GamePlayTest : public ::testing::Test {
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
+    td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
     td::set_log_echo(false);

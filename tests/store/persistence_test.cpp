@@ -91,8 +91,9 @@ TEST_F(StorePersistence, UnchangedRewritesDoNotTouchTheFile) {
   store->set_float("f", -0.0f);
   store->set_string("s", "same");
 
-  // With the write lock held elsewhere any save attempt fails and logs, so a silent log means the
-  // rewrites never reached SQLite. (SQLite skips identical rows itself, so file sizes can't tell.)
+  // With the write lock held elsewhere any save attempt fails and is kept back, so nothing kept
+  // back means the rewrites never reached SQLite. (SQLite skips identical rows itself, so file
+  // sizes can't tell.)
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -101,9 +102,11 @@ TEST_F(StorePersistence, UnchangedRewritesDoNotTouchTheFile) {
     store->set_float("f", -0.0f);
     store->set_string("s", "same");
   }
-  EXPECT_EQ(logged(LogLevel::error), 0) << messages(LogLevel::error);
+  EXPECT_EQ(store->unsaved(), 0u);
+  EXPECT_EQ(lines_.size(), 0u) << messages(LogLevel::warning);
   store->set_float("f", 0.0f);
-  EXPECT_EQ(logged(LogLevel::error), 1) << "a real change does try to save";
+  EXPECT_EQ(store->unsaved(), 1u) << "a real change does try to save";
+  EXPECT_EQ(logged(LogLevel::warning), 1) << messages(LogLevel::warning);
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);

@@ -12,6 +12,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_components.h"
+#include "support/log_capture.h"
 
 namespace td::test {
 
@@ -52,23 +53,7 @@ class DragProbe : public Behaviour, public PointerHandler {
   }
 };
 
-// Collects log lines while alive and keeps them off stderr.
-struct LogCatcher {
-  std::vector<std::pair<LogLevel, std::string>> lines;
-  LogCatcher() {
-    set_log_echo(false);
-    set_log_sink([this](LogLevel l, std::string_view m) { lines.emplace_back(l, std::string(m)); });
-  }
-  ~LogCatcher() {
-    set_log_sink(nullptr);
-    set_log_echo(true);
-  }
-  bool has(LogLevel level, const std::string& part) const {
-    for (auto& [l, m] : lines)
-      if (l == level && m.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
+using LogCatcher = LogCapture;
 
 // An engine with the UI types registered, and helpers to build canvases.
 struct UiWorld {

@@ -140,7 +140,7 @@ void Network::load_and_show_consent_form_if_required(ErrorDone dismissed) {
     return;
   }
   engine_.trace({{"ev", "adnet"}, {"event", "consent_form_shown"}});
-  cover_.emplace();
+  cover_ = Cover{};  // not emplace(): clang 14 takes Cover as not default-constructible here
   cover_->until = engine_.time().real_time + settings_.form_seconds;
   cover_->form_dismissed = std::move(dismissed);
   engine_.suspend();
@@ -210,7 +210,7 @@ void Network::show(AdHandle ad, std::function<void(const Reward&)> on_reward) {
   a.used = true;
   const bool rewarded = a.format == Format::rewarded || a.format == Format::rewarded_interstitial;
   const bool to_end = !rewarded || settings_.watch_to_end;
-  cover_.emplace();
+  cover_ = Cover{};
   cover_->ad = ad;
   cover_->until = engine_.time().real_time + settings_.show_seconds * (to_end ? 1 : 0.5);
   cover_->rewarded_to_end = rewarded && to_end;

@@ -14,11 +14,11 @@ std::string describe(const Behaviour* b) {
 void Behaviour::set_enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  engine().enable_changed(this, value);
+  if (object_) engine().enable_changed(this, value);  // not yet attached: nothing to tell
 }
 
 bool Behaviour::is_active_and_enabled() const {
-  return enabled_ && !destroyed_ && object_ && object_->built_ && object_->active_in_hierarchy();
+  return enabled_ && !destroyed_ && object_ && object_->built() && object_->active_in_hierarchy();
 }
 
 SeqHandle Behaviour::start(Seq seq) {
@@ -29,9 +29,13 @@ SeqHandle Behaviour::start(Seq seq) {
   return engine().sequencer().start(std::move(seq), this);
 }
 
-void Behaviour::stop(SeqHandle h) { engine().sequencer().stop(h); }
+void Behaviour::stop(SeqHandle h) {
+  engine().sequencer().stop(h);
+}
 
-void Behaviour::stop_all() { engine().sequencer().stop_owner(this, false); }
+void Behaviour::stop_all() {
+  engine().sequencer().stop_owner(this, false);
+}
 
 namespace {
 Seq delayed_call(Behaviour* self, std::string name, double seconds) {
@@ -49,7 +53,9 @@ void Behaviour::invoke(std::string_view handler, double seconds) {
   engine().sequencer().start(delayed_call(this, std::string(handler), seconds), this, true);
 }
 
-void Behaviour::cancel_invoke() { engine().sequencer().stop_invokes(this); }
+void Behaviour::cancel_invoke() {
+  engine().sequencer().stop_invokes(this);
+}
 
 namespace {
 // Visits nothing but handlers, keeping the one asked for.
@@ -58,20 +64,6 @@ class HandlerFinder final : public Fields {
   explicit HandlerFinder(std::string_view name) : name_(name) {}
   Behaviour::FoundHandler found;
 
-  void value(const char*, int32_t&) override {}
-  void value(const char*, float&) override {}
-  void value(const char*, double&) override {}
-  void value(const char*, bool&) override {}
-  void value(const char*, std::string&) override {}
-  void value(const char*, Vec3&) override {}
-  void value(const char*, Quat&) override {}
-  void value(const char*, Arg&) override {}
-  void object_ref(const char*, Ref<GameObject>&) override {}
-  void behaviour_ref(const char*, const BehaviourSlot&) override {}
-  size_t begin_list(const char*, size_t current) override { return current; }
-  void end_list() override {}
-  bool begin_record(const char*) override { return false; }
-  void end_record() override {}
   void handler(const char* name, ArgKind kind, Handler fn) override {
     if (!found && name_ == name) found = {kind, std::move(fn)};
   }
@@ -80,6 +72,15 @@ class HandlerFinder final : public Fields {
   std::string_view name_;
 };
 }  // namespace
+
+std::string call_handler(Behaviour& b, const Behaviour::FoundHandler& h, const Arg& given,
+                         const char* what) {
+  Arg converted;
+  std::string error;
+  if (!convert_arg(given, h.kind, converted, error)) return error;
+  b.engine().guarded(&b, what, [&] { h.fn(converted); });
+  return "";
+}
 
 Behaviour::FoundHandler Behaviour::find_handler(std::string_view name) {
   HandlerFinder finder(name);

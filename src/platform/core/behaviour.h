@@ -18,12 +18,14 @@ struct Collision;
 
 // Put at the top of every behaviour class: gives the type name used in scene files and brings
 // the sequence start(Seq) into scope next to the lifecycle start().
-#define TD_BEHAVIOUR(Name)                                    \
- public:                                                      \
-  static constexpr const char* kTypeName = #Name;             \
-  const char* type_name() const override { return kTypeName; } \
-  using ::td::Behaviour::start;                               \
-                                                              \
+#define TD_BEHAVIOUR(Name)                        \
+ public:                                          \
+  static constexpr const char* kTypeName = #Name; \
+  const char* type_name() const override {        \
+    return kTypeName;                             \
+  }                                               \
+  using ::td::Behaviour::start;                   \
+                                                  \
  private:
 
 class Behaviour : public Tracked {
@@ -82,22 +84,39 @@ class Behaviour : public Tracked {
  private:
   friend class GameObject;
   friend class Engine;
-  friend class SceneBuilder;
+
+  // The lifecycle flags, and the only rules the engine keeps about them:
+  //   awoken_          awake ran; it runs once, the first time the object is active.
+  //   enabled_called_  on_enable ran without a matching on_disable; only ever set while the
+  //                    behaviour is enabled and its object built and active in the hierarchy.
+  //   started_         start ran; once, at the frame's next start point after on_enable.
+  //   destroyed_       on_destroy ran (if awoken); no callback runs after it.
+  // The frame's callbacks (fixed_update, update, late_update) run for behaviours that are
+  // running(), which the engine keeps in a dense list updated whenever one of these flips.
+  bool running() const { return started_ && enabled_called_ && !destroyed_; }
+
   GameObject* object_ = nullptr;
-  size_t slot_ = 0;  // index in the engine's behaviour list
+  size_t slot_ = 0;     // index in the engine's behaviour list
+  uint64_t order_ = 0;  // creation number: the order the frame calls behaviours in
   bool enabled_ = true;
   bool awoken_ = false;
-  bool enabled_called_ = false;  // on_enable ran without a matching on_disable
+  bool enabled_called_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool listed_ = false;  // in the engine's running list
 };
 
 // "Path (Type)" for messages.
 std::string describe(const Behaviour* b);
 
+// Calls a handler found on `b` with `given` converted to what it takes, guarded like any
+// callback (`what` names the call in an error it throws). Returns "" when it ran, else why it
+// could not (the argument does not convert).
+std::string call_handler(Behaviour& b, const Behaviour::FoundHandler& h, const Arg& given,
+                         const char* what);
+
 template <class T>
-  requires(std::is_base_of_v<Behaviour, T>)
-void Fields::visit(const char* name, Ref<T>& r) {
+requires(std::is_base_of_v<Behaviour, T>) void Fields::visit(const char* name, Ref<T>& r) {
   BehaviourSlot slot{
       T::kTypeName,
       [](GameObject& o, int n) -> Behaviour* {

@@ -35,13 +35,10 @@ bool invoke_binding(const Binding& b, const Arg& dynamic) {
     return false;
   }
   const Arg& given = std::holds_alternative<std::monostate>(b.arg) ? dynamic : b.arg;
-  Arg converted;
-  std::string error;
-  if (!convert_arg(given, h.kind, converted, error)) {
+  if (std::string error = call_handler(*t, h, given, b.method.c_str()); !error.empty()) {
     log_error("bound handler " + b.component + "." + b.method + ": " + error);
     return false;
   }
-  t->engine().guarded(t, b.method.c_str(), [&] { h.fn(converted); });
   return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The engine: owns every object, runs the frame loop, the timed sequences and scene changes.
 //
-// One frame: clocks advance -> posted work -> systems' frame_begin (input) -> pending starts -> physics steps (as
-// many 0.02 s steps as the scaled time owes; each: fixed_update, then each system's physics_step,
-// which delivers contacts) -> pending starts -> update -> sequences -> late_update -> systems'
-// frame_end (camera, drawing) -> end of frame (destroys, then a requested scene load).
-#include <deque>
+// One frame: clocks advance -> posted work -> systems' frame_begin (input) -> pending starts ->
+// physics steps (as many 0.02 s steps as the scaled time owes; each: fixed_update, then each
+// system's physics_step, which delivers contacts) -> pending starts -> update -> sequences ->
+// late_update -> systems' frame_end (camera) -> end of frame (destroys, then a requested scene
+// load). The window draws after the frame returns.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,11 +22,14 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/running_list.h"
 #include "platform/core/scene_catalog.h"
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
 
 namespace td {
+
+class SceneBuilder;
 
 // A subsystem plugged into the frame loop (physics, input, drawing, services).
 class EngineSystem {
@@ -55,9 +58,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this run (the most recently constructed one still alive).
-  static Engine* current();
-
   // --- clocks ---
   const Time& time() const { return time_; }
   void set_time_scale(double scale);
@@ -71,6 +71,9 @@ class Engine {
   // Advances the clocks by `real_dt` seconds and runs one frame, unless the game is suspended
   // (a full-screen advert or the background), when only real time goes on.
   void frame(double real_dt);
+  // Real time goes on without a frame, as in a frame skipped while suspended (systems get their
+  // suspended_frame): the runner's steps that run while no frame does.
+  void advance_real_time(double real_dt);
   // Runs frames of 1/60 s until `seconds` of real time have passed (tests and the runner).
   void run_for(double seconds, double frame_dt = 1.0 / 60.0);
   // Safe from any thread: runs on the main thread at the start of the next frame.
@@ -116,6 +119,10 @@ class Engine {
   void load_scene(int build_index);
   // Loads at once (start-up and tests); throws SceneError, leaving the current scene as it was.
   void load_scene_now(std::string_view name);
+  // Builds just the roots of `name` that survive a scene change, without making it the active
+  // scene: how a run that starts in a later scene still gets the start scene's services.
+  // Throws SceneError like load_scene_now.
+  void add_survivors_of(std::string_view name);
   const std::string& active_scene_name() const { return active_scene_; }
   int active_scene_index() const { return active_scene_index_; }
   uint64_t scene_generation() const { return scene_generation_; }
@@ -124,11 +131,19 @@ class Engine {
   bool tearing_down() const { return tearing_down_; }
 
   // --- systems ---
+  // Installs `s`; one of the same type already installed is replaced in its place in the frame
+  // order (and destroyed).
   template <class T>
   T* add_system(std::unique_ptr<T> s) {
     T* raw = s.get();
-    systems_.push_back(std::move(s));
-    system_index_[std::type_index(typeid(T))] = raw;
+    auto [it, fresh] = system_index_.try_emplace(std::type_index(typeid(T)), raw);
+    if (fresh) {
+      systems_.push_back(std::move(s));
+    } else {
+      for (auto& owned : systems_)
+        if (owned.get() == it->second) owned = std::move(s);
+      it->second = raw;
+    }
     return raw;
   }
   template <class T>
@@ -158,13 +173,25 @@ class Engine {
   void deactivate_behaviour(Behaviour* b);
   void enable_changed(Behaviour* b, bool value);
   void run_pending_starts();
-  void for_each_live(void (Behaviour::*fn)(), const char* what);
+  // Calls `call` on each running behaviour in creation order. Behaviours that start running
+  // during the pass are called in it when they come later in that order; those that stop are
+  // skipped (see RunningList).
+  template <class Call>
+  void for_each_live(const char* what, Call call) {
+    running_.for_each([&](Behaviour* b) { guarded(b, what, [&] { call(b); }); });
+  }
+  void sync_running(Behaviour* b);
+  void mark_destroyed(Behaviour* b);
+  void run_posted();
+  void move_real_clock(double real_dt);
   void end_of_frame();
   void compact_behaviours();
   void destroy_now(GameObject* o);
   void destroy_behaviour_now(Behaviour* b);
   void discard_unbuilt(GameObject* o);
   void unlist_behaviour(Behaviour* b);
+  // Builds, resolves and commits one object of `b` from `obj`; null (and logged) when bad.
+  GameObject* build_one(SceneBuilder& b, const nlohmann::json& obj, GameObject* parent);
   nlohmann::json copy_to_json(const GameObject& original,
                               std::unordered_map<std::string, GameObject*>& external) const;
   void change_scene(int index);
@@ -186,6 +213,8 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null slots compacted at frame end
   bool behaviours_dirty_ = false;
+  uint64_t next_behaviour_order_ = 0;
+  RunningList running_;  // started, enabled and active: the ones the frame calls
   std::vector<Ref<Behaviour>> pending_start_;
   std::vector<GameObject*> pending_destroy_;
   std::vector<Behaviour*> pending_destroy_behaviours_;
@@ -202,7 +231,8 @@ class Engine {
   nlohmann::json prefabs_ = nlohmann::json::object();  // templates of the active scene
 
   std::mutex post_mutex_;
-  std::deque<std::function<void()>> posted_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> posted_now_;  // the batch being run; kept for its capacity
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> system_index_;

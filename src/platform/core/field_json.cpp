@@ -2,35 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
-#include <limits>
+#include <cstdlib>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/binding.h"
-#include "platform/core/whole_number.h"
+#include "platform/core/scene_values.h"
 
 namespace td {
 
 using nlohmann::json;
 
-namespace {
-const char* type_of(const json& j) {
-  if (j.is_null()) return "null";
-  if (j.is_boolean()) return "a boolean";
-  if (j.is_number()) return "a number";
-  if (j.is_string()) return "a string";
-  if (j.is_array()) return "a list";
-  return "an object";
-}
-}  // namespace
-
 json float_to_json(float f) {
-  // The shortest text that reads back as this float, so 0.3f shows as 0.3, not 0.30000001.
   if (!std::isfinite(f)) return nullptr;
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return std::strtod(shortest_text(f).c_str(), nullptr);
 }
 
 json arg_to_json(const Arg& a) {
@@ -68,7 +53,9 @@ void FieldReader::check_unknown(const Frame& f) const {
   }
 }
 
-void FieldReader::finish() { check_unknown(stack_.front()); }
+void FieldReader::finish() {
+  check_unknown(stack_.front());
+}
 
 const json* FieldReader::take(const char* name, std::string& path) {
   Frame& f = stack_.back();
@@ -86,82 +73,46 @@ const json* FieldReader::take(const char* name, std::string& path) {
   return &*it;
 }
 
-void FieldReader::value(const char* name, int32_t& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (j->is_number_integer()) {
-    auto i = j->get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-      fail(p, "integer out of range");
-    v = static_cast<int32_t>(i);
-  } else if (j->is_number_float() && std::trunc(j->get<double>()) == j->get<double>()) {
-    auto whole = exact_whole<int32_t>(j->get<double>());
-    if (!whole) fail(p, "integer out of range");
-    v = *whole;
-  } else {
-    fail(p, std::string("expected an integer, found ") + type_of(*j));
-  }
-}
-
-void FieldReader::value(const char* name, float& v) {
-  double d = v;
-  value(name, d);
-  v = static_cast<float>(d);
-}
-
-void FieldReader::value(const char* name, double& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!j->is_number()) fail(p, std::string("expected a number, found ") + type_of(*j));
-  v = j->get<double>();
-}
-
-void FieldReader::value(const char* name, bool& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!j->is_boolean()) fail(p, std::string("expected true or false, found ") + type_of(*j));
-  v = j->get<bool>();
-}
-
-void FieldReader::value(const char* name, std::string& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!j->is_string()) fail(p, std::string("expected a string, found ") + type_of(*j));
-  v = j->get<std::string>();
-}
-
 namespace {
-bool numbers(const json& j, size_t n) {
-  return j.is_array() && j.size() == n &&
-         std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+std::string read_bool(const json& j, bool& out) {
+  if (!j.is_boolean()) return std::string("expected true or false, found ") + json_type_name(j);
+  out = j.get<bool>();
+  return "";
+}
+std::string read_text(const json& j, std::string& out) {
+  if (!j.is_string()) return std::string("expected a string, found ") + json_type_name(j);
+  out = j.get<std::string>();
+  return "";
 }
 }  // namespace
 
-void FieldReader::value(const char* name, Vec3& v) {
+template <class T>
+void FieldReader::read(const char* name, T& v, std::string (*parse)(const json&, T&)) {
   std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (!numbers(*j, 3)) fail(p, "expected [x, y, z]");
-  v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  if (const json* j = take(name, p))
+    if (std::string bad = parse(*j, v); !bad.empty()) fail(p, bad);
 }
 
+void FieldReader::value(const char* name, int32_t& v) {
+  read(name, v, read_int32);
+}
+void FieldReader::value(const char* name, float& v) {
+  read(name, v, read_float);
+}
+void FieldReader::value(const char* name, double& v) {
+  read(name, v, read_double);
+}
+void FieldReader::value(const char* name, bool& v) {
+  read(name, v, read_bool);
+}
+void FieldReader::value(const char* name, std::string& v) {
+  read(name, v, read_text);
+}
+void FieldReader::value(const char* name, Vec3& v) {
+  read(name, v, read_vec3);
+}
 void FieldReader::value(const char* name, Quat& v) {
-  std::string p;
-  const json* j = take(name, p);
-  if (!j) return;
-  if (numbers(*j, 3)) {
-    v = Quat::euler_degrees({(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()});
-  } else if (numbers(*j, 4)) {
-    v = Quat{(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-             (*j)[3].get<float>()}
-            .normalized();
-  } else {
-    fail(p, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-  }
+  read(name, v, read_rotation);
 }
 
 void FieldReader::value(const char* name, Arg& v) {
@@ -173,13 +124,17 @@ void FieldReader::value(const char* name, Arg& v) {
   } else if (j->is_boolean()) {
     v = j->get<bool>();
   } else if (j->is_number_integer()) {
-    v = j->get<int32_t>();
+    int32_t i = 0;
+    if (std::string bad = read_int32(*j, i); !bad.empty()) fail(p, bad);
+    v = i;
   } else if (j->is_number()) {
-    v = j->get<float>();
+    float f = 0;
+    if (std::string bad = read_float(*j, f); !bad.empty()) fail(p, bad);
+    v = f;
   } else if (j->is_string()) {
     v = j->get<std::string>();
   } else {
-    fail(p, std::string("expected a number, string or boolean, found ") + type_of(*j));
+    fail(p, std::string("expected a number, string or boolean, found ") + json_type_name(*j));
   }
 }
 
@@ -189,13 +144,15 @@ bool FieldReader::read_ref(const char* name, PendingRef& ref) {
   ref.json_path = p;
   if (!j) return false;
   if (j->is_null()) return false;
-  if (!j->is_string()) fail(p, std::string("expected an object id, found ") + type_of(*j));
+  if (!j->is_string()) fail(p, std::string("expected an object id, found ") + json_type_name(*j));
   std::string id = j->get<std::string>();
   ref.component_index = 0;
   if (auto colon = id.rfind(':'); colon != std::string::npos && colon + 1 < id.size() &&
                                   std::all_of(id.begin() + static_cast<long>(colon) + 1, id.end(),
                                               [](char c) { return c >= '0' && c <= '9'; })) {
-    ref.component_index = std::stoi(id.substr(colon + 1));
+    auto digits = std::string_view(id).substr(colon + 1);
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), ref.component_index);
+    if (r.ec != std::errc()) fail(p, "component number out of range in '" + id + "'");
     id = id.substr(0, colon);
   }
   if (id.empty()) fail(p, "empty object id");
@@ -221,18 +178,20 @@ void FieldReader::behaviour_ref(const char* name, const BehaviourSlot& slot) {
 size_t FieldReader::begin_list(const char* name, size_t current) {
   std::string p;
   const json* j = take(name, p);
-  if (j && !j->is_array()) fail(p, std::string("expected a list, found ") + type_of(*j));
+  if (j && !j->is_array()) fail(p, std::string("expected a list, found ") + json_type_name(*j));
   stack_.push_back({j, p, 0, {}});
   return j ? j->size() : current;
 }
 
-void FieldReader::end_list() { stack_.pop_back(); }
+void FieldReader::end_list() {
+  stack_.pop_back();
+}
 
 bool FieldReader::begin_record(const char* name) {
   std::string p;
   const json* j = take(name, p);
   if (!j) return false;
-  if (!j->is_object()) fail(p, std::string("expected an object, found ") + type_of(*j));
+  if (!j->is_object()) fail(p, std::string("expected an object, found ") + json_type_name(*j));
   stack_.push_back({j, p, 0, {}});
   return true;
 }
@@ -267,9 +226,13 @@ json* FieldWriter::put(const char* name, json v) {
   return &top.back();
 }
 
-void FieldWriter::value(const char* name, float& v) { put(name, float_to_json(v)); }
+void FieldWriter::value(const char* name, float& v) {
+  put(name, float_to_json(v));
+}
 
-void FieldWriter::value(const char* name, Arg& v) { put(name, arg_to_json(v)); }
+void FieldWriter::value(const char* name, Arg& v) {
+  put(name, arg_to_json(v));
+}
 
 void FieldWriter::object_ref(const char* name, Ref<GameObject>& r) {
   GameObject* o = r.get();

@@ -41,7 +41,8 @@ struct PendingRef {
 class FieldReader final : public Fields {
  public:
   FieldReader(const nlohmann::json& fields, std::string path, std::string scope,
-              std::vector<PendingRef>& refs, std::vector<std::pair<Binding*, std::string>>* bindings);
+              std::vector<PendingRef>& refs,
+              std::vector<std::pair<Binding*, std::string>>* bindings);
   void finish();
 
   void value(const char* name, int32_t& v) override;
@@ -72,6 +73,9 @@ class FieldReader final : public Fields {
   [[noreturn]] void fail(const std::string& path, const std::string& what) const;
   void check_unknown(const Frame& f) const;
   bool read_ref(const char* name, PendingRef& ref);
+  // Reads `name` with `parse` when present; its complaint becomes an error at the value's path.
+  template <class T>
+  void read(const char* name, T& v, std::string (*parse)(const nlohmann::json&, T&));
 
   std::vector<Frame> stack_;
   std::string last_path_;  // of the value read last, for invalid()
@@ -96,7 +100,9 @@ class FieldWriter final : public Fields {
   void value(const char* name, double& v) override { put(name, v); }
   void value(const char* name, bool& v) override { put(name, v); }
   void value(const char* name, std::string& v) override { put(name, v); }
-  void value(const char* name, Vec3& v) override { put(name, nlohmann::json::array({v.x, v.y, v.z})); }
+  void value(const char* name, Vec3& v) override {
+    put(name, nlohmann::json::array({v.x, v.y, v.z}));
+  }
   void value(const char* name, Quat& v) override {
     put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
   }

@@ -10,24 +10,31 @@ namespace td {
 
 const char* arg_kind_name(ArgKind k) {
   switch (k) {
-    case ArgKind::none: return "no argument";
-    case ArgKind::integer: return "an integer";
-    case ArgKind::number: return "a number";
-    case ArgKind::boolean: return "true or false";
-    case ArgKind::text: return "text";
+    case ArgKind::none:
+      return "no argument";
+    case ArgKind::integer:
+      return "an integer";
+    case ArgKind::number:
+      return "a number";
+    case ArgKind::boolean:
+      return "true or false";
+    case ArgKind::text:
+      return "text";
   }
   return "?";
+}
+
+std::string shortest_text(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
 }
 
 std::string arg_to_string(const Arg& a) {
   struct V {
     std::string operator()(std::monostate) const { return ""; }
     std::string operator()(int32_t i) const { return std::to_string(i); }
-    std::string operator()(float f) const {
-      char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, f);
-      return std::string(buf, r.ptr);
-    }
+    std::string operator()(float f) const { return shortest_text(f); }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(const std::string& s) const { return s; }
   };

@@ -26,6 +26,8 @@ const char* arg_kind_name(ArgKind k);
 // Converts a stored argument to what the handler takes; false (and `error` set) when it cannot.
 bool convert_arg(const Arg& in, ArgKind kind, Arg& out, std::string& error);
 std::string arg_to_string(const Arg& a);
+// The shortest text that reads back as this float: 0.3f as "0.3", not "0.30000001".
+std::string shortest_text(float f);
 
 using Handler = std::function<void(const Arg&)>;
 
@@ -38,29 +40,33 @@ struct BehaviourSlot {
 };
 
 template <class T>
-concept HasFields = requires(T& t, class Fields& f) { t.fields(f); };
+concept HasFields = requires(T& t, class Fields& f) {
+  t.fields(f);
+};
 
 class Fields {
  public:
   virtual ~Fields() = default;
 
+  // Each kind of declaration does nothing unless a visitor overrides it, so a visitor that
+  // looks for one kind (handlers, say) overrides just that.
   // name is null for an element of the list being visited.
-  virtual void value(const char* name, int32_t& v) = 0;
-  virtual void value(const char* name, float& v) = 0;
-  virtual void value(const char* name, double& v) = 0;
-  virtual void value(const char* name, bool& v) = 0;
-  virtual void value(const char* name, std::string& v) = 0;
-  virtual void value(const char* name, Vec3& v) = 0;
-  virtual void value(const char* name, Quat& v) = 0;
-  virtual void value(const char* name, Arg& v) = 0;
-  virtual void object_ref(const char* name, Ref<GameObject>& r) = 0;
-  virtual void behaviour_ref(const char* name, const BehaviourSlot& slot) = 0;
+  virtual void value(const char* /*name*/, int32_t& /*v*/) {}
+  virtual void value(const char* /*name*/, float& /*v*/) {}
+  virtual void value(const char* /*name*/, double& /*v*/) {}
+  virtual void value(const char* /*name*/, bool& /*v*/) {}
+  virtual void value(const char* /*name*/, std::string& /*v*/) {}
+  virtual void value(const char* /*name*/, Vec3& /*v*/) {}
+  virtual void value(const char* /*name*/, Quat& /*v*/) {}
+  virtual void value(const char* /*name*/, Arg& /*v*/) {}
+  virtual void object_ref(const char* /*name*/, Ref<GameObject>& /*r*/) {}
+  virtual void behaviour_ref(const char* /*name*/, const BehaviourSlot& /*slot*/) {}
   // Returns the number of elements to visit; the caller resizes its list to it.
-  virtual size_t begin_list(const char* name, size_t current) = 0;
-  virtual void end_list() = 0;
+  virtual size_t begin_list(const char* /*name*/, size_t current) { return current; }
+  virtual void end_list() {}
   // False skips the record's fields (and end_record is not called).
-  virtual bool begin_record(const char* name) = 0;
-  virtual void end_record() = 0;
+  virtual bool begin_record(const char* /*name*/) { return false; }
+  virtual void end_record() {}
   virtual void handler(const char* /*name*/, ArgKind /*kind*/, Handler /*fn*/) {}
   // Told about each bound handler visited (scene checks use it).
   virtual void note_binding(Binding& /*b*/) {}
@@ -80,7 +86,8 @@ class Fields {
   }
   template <class C>
   void on(const char* name, C* self, void (C::*fn)(int32_t)) {
-    handler(name, ArgKind::integer, [self, fn](const Arg& a) { (self->*fn)(std::get<int32_t>(a)); });
+    handler(name, ArgKind::integer,
+            [self, fn](const Arg& a) { (self->*fn)(std::get<int32_t>(a)); });
   }
   template <class C>
   void on(const char* name, C* self, void (C::*fn)(float)) {
@@ -108,7 +115,7 @@ class Fields {
   void visit(const char* name, Ref<GameObject>& r) { object_ref(name, r); }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void visit(const char* name, E& e) {
     auto i = static_cast<int32_t>(e);
     value(name, i);
@@ -116,11 +123,11 @@ class Fields {
   }
 
   template <class T>
-    requires(std::is_base_of_v<Behaviour, T>)
-  void visit(const char* name, Ref<T>& r);  // defined in behaviour.h
+  requires(std::is_base_of_v<Behaviour, T>) void visit(const char* name,
+                                                       Ref<T>& r);  // defined in behaviour.h
 
   template <class T>
-    requires HasFields<T>
+  requires HasFields<T>
   void visit(const char* name, T& rec) {
     if (begin_record(name)) {
       rec.fields(*this);

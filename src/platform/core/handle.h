@@ -41,8 +41,7 @@ class Ref {
     if (p) token_ = p->token();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
   T* get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }

@@ -18,9 +18,12 @@ LogState& state() {
 
 const char* log_level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::info: return "info";
-    case LogLevel::warning: return "warning";
-    case LogLevel::error: return "error";
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
   }
   return "info";
 }
@@ -34,7 +37,11 @@ void log(LogLevel level, std::string_view message) {
   if (s.sink) s.sink(level, message);
 }
 
-void set_log_sink(LogSink sink) { state().sink = std::move(sink); }
-void set_log_echo(bool echo) { state().echo = echo; }
+void set_log_sink(LogSink sink) {
+  state().sink = std::move(sink);
+}
+void set_log_echo(bool echo) {
+  state().echo = echo;
+}
 
 }  // namespace td

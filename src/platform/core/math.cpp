@@ -32,7 +32,8 @@ Quat look_rotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.length_squared() < 1e-12f) return {};
   Vec3 r = cross(up, f).normalized();
-  if (r.length_squared() < 1e-12f) r = cross(Vec3::right(), f).normalized();  // looking straight up/down
+  if (r.length_squared() < 1e-12f)
+    r = cross(Vec3::right(), f).normalized();  // looking straight up/down
   Vec3 u = cross(f, r);
   // Rotation matrix columns r, u, f -> quaternion.
   float m00 = r.x, m01 = u.x, m02 = f.x;

@@ -7,11 +7,14 @@
 
 namespace td {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::alive(const Behaviour* b) { return !b->gone(); }
+bool GameObject::alive(const Behaviour* b) {
+  return !b->gone();
+}
 
 std::string GameObject::path() const {
   if (!parent_) return name_;
@@ -38,7 +41,8 @@ void GameObject::set_active(bool value) {
 // Called when this object's active-in-hierarchy state flipped; walks the subtree in order.
 void GameObject::hierarchy_changed(bool was, bool now) {
   if (now) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) engine_->activate_behaviour(behaviours_[i].get());
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      engine_->activate_behaviour(behaviours_[i].get());
   } else {
     for (size_t i = 0; i < behaviours_.size(); ++i)
       engine_->deactivate_behaviour(behaviours_[i].get());
@@ -114,7 +118,9 @@ void GameObject::set_sibling_index(size_t i) {
   sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(i), this);
 }
 
-void GameObject::bump_pose() { ++pose_version_; }
+void GameObject::bump_pose() {
+  ++pose_version_;
+}
 
 uint64_t GameObject::pose_version() const {
   uint64_t v = 0;

@@ -117,11 +117,12 @@ class GameObject : public Tracked {
   void dont_destroy_on_load();
   bool survives_scene_change() const;
   bool destroy_pending() const { return destroy_pending_; }
+  // False while a scene file is still being built: nothing on it has been woken yet.
+  bool built() const { return built_; }
 
  private:
   friend class Engine;
   friend class SceneBuilder;
-  friend class Behaviour;
   static bool alive(const Behaviour* b);
   void attach(std::unique_ptr<Behaviour> b);
   void hierarchy_changed(bool was_active, bool now_active);

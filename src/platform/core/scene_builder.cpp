@@ -1,6 +1,7 @@
 #include "platform/core/scene_builder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/binding.h"
@@ -11,15 +12,18 @@ namespace td {
 using nlohmann::json;
 
 namespace {
-constexpr const char* kObjectKeys[] = {"id",    "name",  "tag",       "layer",    "active",
-                                       "keep",  "position", "rotation", "scale", "components",
-                                       "children", "prefab"};
-constexpr int kMaxPrefabDepth = 16;
+constexpr const char* kObjectKeys[] = {"id",     "name",       "tag",      "layer",
+                                       "active", "keep",       "position", "rotation",
+                                       "scale",  "components", "children", "prefab"};
 
-bool is_number_array(const json& j, size_t n) {
-  return j.is_array() && j.size() == n &&
-         std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
-}
+// Pops the prefab it pushed, however the build of its content ends.
+struct Expanding {
+  std::vector<std::string>& chain;
+  Expanding(std::vector<std::string>& c, std::string name) : chain(c) {
+    chain.push_back(std::move(name));
+  }
+  ~Expanding() { chain.pop_back(); }
+};
 }  // namespace
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string file, std::string scene_name)
@@ -33,7 +37,16 @@ void SceneBuilder::fail(const std::string& path, const std::string& what) const 
   throw SceneError(file_, path, what);
 }
 
-void SceneBuilder::build_scene(const json& doc) {
+std::string SceneBuilder::text_or(const json& obj, const char* key, const char* fallback,
+                                  const std::string& path) const {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  if (!it->is_string()) fail(path + "/" + key, "expected a string");
+  return it->get<std::string>();
+}
+
+void SceneBuilder::build_scene(const json& doc, Roots which) {
+  which_ = which;
   if (!doc.is_object()) fail("", "expected a scene object");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "objects" && it.key() != "prefabs" && it.key() != "name")
@@ -47,13 +60,13 @@ void SceneBuilder::build_scene(const json& doc) {
   if (objs == doc.end()) return;
   if (!objs->is_array()) fail("/objects", "expected a list of objects");
   for (size_t i = 0; i < objs->size(); ++i)
-    build((*objs)[i], nullptr, "/objects/" + std::to_string(i), "", 0);
+    build((*objs)[i], nullptr, "/objects/" + std::to_string(i), "", 0, 0);
 }
 
 GameObject* SceneBuilder::build_object(const json& obj, const json& prefabs, GameObject* parent,
                                        const std::string& path) {
   prefabs_ = prefabs;
-  GameObject* o = build(obj, nullptr, path, "", 0);
+  GameObject* o = build(obj, nullptr, path, "", 0, 0);
   // The live parent is linked at commit, so an abandoned build leaves it untouched.
   o->parent_ = nullptr;
   live_parent_[o] = parent;
@@ -61,26 +74,36 @@ GameObject* SceneBuilder::build_object(const json& obj, const json& prefabs, Gam
 }
 
 GameObject* SceneBuilder::build(const json& in, GameObject* parent, const std::string& path,
-                                const std::string& scope, int depth) {
+                                const std::string& scope, int depth, int chain) {
   if (!in.is_object()) fail(path, "expected an object");
+  if (depth > kMaxNesting)
+    fail(path, "children nest deeper than " + std::to_string(kMaxNesting) + " levels");
   const json* obj = &in;
   json merged;
   std::string self_id;
   std::string child_scope = scope;
+  std::optional<Expanding> expanding;
   auto qualify = [](const std::string& sc, const std::string& id) {
     return sc.empty() ? id : sc + "/" + id;
   };
   if (auto pf = in.find("prefab"); pf != in.end()) {
     if (!pf->is_string()) fail(path + "/prefab", "expected a prefab name");
-    auto def = prefabs_.find(pf->get<std::string>());
-    if (def == prefabs_.end()) fail(path + "/prefab", "unknown prefab '" + pf->get<std::string>() + "'");
-    if (depth >= kMaxPrefabDepth) fail(path + "/prefab", "prefabs nest too deep");
-    if (!def->is_object()) fail("/prefabs/" + pf->get<std::string>(), "expected an object");
+    const std::string name = pf->get<std::string>();
+    auto def = prefabs_.find(name);
+    if (def == prefabs_.end()) fail(path + "/prefab", "unknown prefab '" + name + "'");
+    if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
+      std::string through;
+      for (const std::string& p : expanding_) through += p + " > ";
+      fail(path + "/prefab", "prefab '" + name + "' contains itself (" + through + name + ")");
+    }
+    if (chain >= kMaxPrefabDepth) fail(path + "/prefab", "prefabs nest too deep");
+    if (!def->is_object()) fail("/prefabs/" + name, "expected an object");
+    expanding.emplace(expanding_, name);
     merged = *def;
     // The instance's keys override the template's; its own "prefab" key stays the template's.
     for (auto it = in.begin(); it != in.end(); ++it)
       if (it.key() != "prefab") merged[it.key()] = it.value();
-    std::string inst = in.value("id", std::string());
+    std::string inst = text_or(in, "id", "", path);
     if (inst.empty()) inst = "~" + std::to_string(created_.size());  // unnamed instance
     self_id = qualify(scope, inst);
     child_scope = self_id;
@@ -88,68 +111,51 @@ GameObject* SceneBuilder::build(const json& in, GameObject* parent, const std::s
       // A prefab built on another prefab: resolve that one with these overrides.
       json inner = merged;
       inner["id"] = inst;
-      return build(inner, parent, path, scope, depth + 1);
+      return build(inner, parent, path, scope, depth, chain + 1);
     }
     obj = &merged;
+  }
+  if (which_ == Roots::survivors && !parent) {
+    // A "keep" that is not true or false survives, for its error to be named below.
+    auto k = obj->find("keep");
+    if (k == obj->end() || (k->is_boolean() && !k->get<bool>())) return nullptr;
   }
   for (auto it = obj->begin(); it != obj->end(); ++it) {
     if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
                      [&](const char* k) { return it.key() == k; }) == std::end(kObjectKeys))
       fail(path + "/" + it.key(), "unknown key '" + it.key() + "'");
   }
-  auto str = [&](const char* key, const std::string& def) {
-    auto it = obj->find(key);
-    if (it == obj->end()) return def;
-    if (!it->is_string()) fail(path + "/" + key, "expected a string");
-    return it->get<std::string>();
-  };
   if (self_id.empty()) {
-    std::string id = str("id", "");
-    if (!id.empty()) self_id = qualify(scope, id);
+    if (auto it = obj->find("id"); it != obj->end()) {
+      if (!it->is_string()) fail(path + "/id", "expected a string");
+      if (!it->get<std::string>().empty()) self_id = qualify(scope, it->get<std::string>());
+    }
   }
-  std::string name = str("name", self_id.empty() ? "Object" : str("id", "Object"));
+  ObjectHeader header;
+  if (!self_id.empty()) header.name = text_or(*obj, "id", "Object", path);
+  std::string bad_key;
+  if (std::string what = read_object_header(*obj, header, bad_key); !what.empty())
+    fail(path + "/" + bad_key, what);
+  if (created_.size() >= kMaxObjects)
+    fail(path, "the scene makes more than " + std::to_string(kMaxObjects) +
+                   " objects (prefabs or children expanding too far)");
 
-  auto owned = std::make_unique<GameObject>(engine_, name);
+  auto owned = std::make_unique<GameObject>(engine_, header.name);
   GameObject* o = owned.get();
   engine_.register_object(std::move(owned));
   created_.push_back(o);
   o->scene_ = scene_;
-  o->tag_ = str("tag", "Untagged");
+  o->tag_ = header.tag;
   o->id_ = self_id;
   if (!self_id.empty()) {
     if (!ids_.emplace(self_id, o).second) fail(path + "/id", "duplicate id '" + self_id + "'");
   }
-  if (auto it = obj->find("layer"); it != obj->end()) {
-    if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-      fail(path + "/layer", "expected a layer number 0..31");
-    o->layer_ = it->get<int>();
-  }
-  for (const char* key : {"active", "keep"}) {
-    if (auto it = obj->find(key); it != obj->end()) {
-      if (!it->is_boolean()) fail(path + "/" + key, "expected true or false");
-      (std::string(key) == "active" ? o->active_ : o->keep_) = it->get<bool>();
-    }
-  }
-  if (auto it = obj->find("position"); it != obj->end()) {
-    if (!is_number_array(*it, 3)) fail(path + "/position", "expected [x, y, z]");
-    o->local_position_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-  }
-  if (auto it = obj->find("rotation"); it != obj->end()) {
-    if (is_number_array(*it, 3)) {
-      o->local_rotation_ =
-          Quat::euler_degrees({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()});
-    } else if (is_number_array(*it, 4)) {
-      o->local_rotation_ = Quat{(*it)[0].get<float>(), (*it)[1].get<float>(),
-                                (*it)[2].get<float>(), (*it)[3].get<float>()}
-                               .normalized();
-    } else {
-      fail(path + "/rotation", "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-    }
-  }
-  if (auto it = obj->find("scale"); it != obj->end()) {
-    if (!is_number_array(*it, 3)) fail(path + "/scale", "expected [x, y, z]");
-    o->local_scale_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-  }
+  o->layer_ = header.layer;
+  o->active_ = header.active;
+  o->keep_ = header.keep;
+  o->local_position_ = header.position;
+  o->local_rotation_ = header.rotation;
+  o->local_scale_ = header.scale;
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -172,7 +178,7 @@ GameObject* SceneBuilder::build(const json& in, GameObject* parent, const std::s
       if (!b) fail(cpath + "/type", "unknown component '" + type->get<std::string>() + "'");
       if (auto en = c.find("enabled"); en != c.end()) {
         if (!en->is_boolean()) fail(cpath + "/enabled", "expected true or false");
-        b->enabled_ = en->get<bool>();
+        b->set_enabled(en->get<bool>());
       }
       Behaviour* raw = o->add_behaviour(std::move(b));
       static const json kNoFields = json::object();
@@ -191,7 +197,7 @@ GameObject* SceneBuilder::build(const json& in, GameObject* parent, const std::s
   if (auto kids = obj->find("children"); kids != obj->end()) {
     if (!kids->is_array()) fail(path + "/children", "expected a list of objects");
     for (size_t i = 0; i < kids->size(); ++i)
-      build((*kids)[i], o, path + "/children/" + std::to_string(i), child_scope, depth);
+      build((*kids)[i], o, path + "/children/" + std::to_string(i), child_scope, depth + 1, 0);
   }
   return o;
 }

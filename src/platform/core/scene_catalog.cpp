@@ -18,7 +18,7 @@ void SceneCatalog::load_build_list(const std::filesystem::path& build_json) {
   auto it = doc.find("scenes");
   if (it == doc.end() || !it->is_array())
     throw std::runtime_error(build_json.string() + ": at /scenes: expected a list of scene names");
-  folder_ = build_json.parent_path();
+  const std::filesystem::path folder = build_json.parent_path();
   for (size_t i = 0; i < it->size(); ++i) {
     const auto& n = (*it)[i];
     if (!n.is_string() || n.get<std::string>().empty())
@@ -28,7 +28,7 @@ void SceneCatalog::load_build_list(const std::filesystem::path& build_json) {
     if (find(name))
       throw std::runtime_error(build_json.string() + ": at /scenes/" + std::to_string(i) +
                                ": scene '" + name + "' listed twice");
-    add_file(name, folder_ / (name + ".json"));
+    add_file(name, folder / (name + ".json"));
   }
 }
 

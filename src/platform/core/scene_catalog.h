@@ -29,11 +29,9 @@ class SceneCatalog {
   const SceneEntry* at(int index) const;
   const SceneEntry* find(std::string_view name) const;
   size_t size() const { return scenes_.size(); }
-  const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::vector<SceneEntry> scenes_;
-  std::filesystem::path folder_;
 };
 
 }  // namespace td

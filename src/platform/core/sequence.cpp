@@ -7,10 +7,6 @@
 #include "platform/core/time.h"
 
 namespace td {
-namespace {
-// A deadline computed from float-ish sums must not slip a frame on rounding.
-constexpr double kClockSlack = 1e-7;
-}  // namespace
 
 void WaitFor::await_suspend(Seq::Handle h) const {
   h.promise().sequencer->schedule(h, seconds, clock);
@@ -79,10 +75,14 @@ void Sequencer::schedule(Seq::Handle h, double seconds, Clock clock) {
   (clock == Clock::game ? game_ : real_).push(t);
 }
 
-void Sequencer::schedule_next_frame(Seq::Handle h) { next_frame_.push_back(h.promise().id); }
+void Sequencer::schedule_next_frame(Seq::Handle h) {
+  next_frame_.push_back(h.promise().id);
+}
 
 void Sequencer::drain(TimerQueue& q, double now, std::vector<uint64_t>& due) {
-  std::vector<Timer> too_new;
+  // A deadline computed from float-ish sums must not slip a frame on rounding (kClockSlack).
+  std::vector<Timer>& too_new = too_new_;
+  too_new.clear();
   while (!q.empty() && q.top().deadline <= now + kClockSlack) {
     Timer t = q.top();
     q.pop();
@@ -96,7 +96,9 @@ void Sequencer::drain(TimerQueue& q, double now, std::vector<uint64_t>& due) {
 }
 
 void Sequencer::resume_due() {
-  std::vector<uint64_t> due;
+  // Member buffers, swapped and cleared rather than made anew: a frame allocates nothing here.
+  std::vector<uint64_t>& due = due_;
+  due.clear();
   due.swap(next_frame_);
   drain(game_, time_.time, due);
   drain(real_, time_.real_time, due);

@@ -69,10 +69,16 @@ struct NextFrame {
 };
 
 // Game seconds: stands still while the time scale is 0.
-inline WaitFor wait(double seconds) { return {seconds, Clock::game}; }
+inline WaitFor wait(double seconds) {
+  return {seconds, Clock::game};
+}
 // Real seconds: ignores the time scale.
-inline WaitFor wait_real(double seconds) { return {seconds, Clock::real}; }
-inline NextFrame next_frame() { return {}; }
+inline WaitFor wait_real(double seconds) {
+  return {seconds, Clock::real};
+}
+inline NextFrame next_frame() {
+  return {};
+}
 
 class Sequencer {
  public:
@@ -132,6 +138,8 @@ class Sequencer {
   std::unordered_map<const Behaviour*, std::unordered_set<uint64_t>> by_owner_;
   TimerQueue game_, real_;
   std::vector<uint64_t> next_frame_;
+  std::vector<uint64_t> due_;   // resume_due's batch
+  std::vector<Timer> too_new_;  // drain's deferred timers
 };
 
 }  // namespace td

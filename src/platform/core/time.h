@@ -3,6 +3,9 @@
 
 namespace td {
 
+// Two clock readings this close are the same moment (sums of 1/60 s drift by about this much).
+inline constexpr double kClockSlack = 1e-7;
+
 // The engine's clocks, advanced once per frame. Game time follows the time scale; real time
 // does not. Seconds throughout.
 struct Time {

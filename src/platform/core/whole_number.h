@@ -15,7 +15,8 @@ std::optional<I> truncate_to(F value) {
   // Both bounds are powers of two (or 0), so they are exact in any floating-point type.
   constexpr F low = static_cast<F>(std::numeric_limits<I>::min());
   const F high = std::ldexp(F{1}, std::numeric_limits<I>::digits);  // first value past max
-  if (!(value > low - 1 && value < high)) return std::nullopt;
+  // trunc, not `value > low - 1`: in float, low - 1 rounds back to low and low itself failed.
+  if (!(std::trunc(value) >= low && value < high)) return std::nullopt;
   return static_cast<I>(value);
 }
 

@@ -7,6 +7,10 @@
 #include "platform/device/url_check.h"
 
 namespace td {
+namespace {
+// Enough to recognise the address; a refused one may be megabytes of junk.
+constexpr size_t kLoggedUrlBytes = 200;
+}  // namespace
 
 Device& device(Engine& engine) {
   if (Device* d = engine.system<Device>()) return *d;
@@ -19,8 +23,9 @@ Device::Device(Engine& engine)
       }) {}
 
 bool Device::open_url(const std::string& url) {
-  if (!is_openable_url(url)) {
-    log_warning("open_url: refused '" + printable(url) + "' (only http and https addresses)");
+  if (const std::string_view why = url_refusal(url); !why.empty()) {
+    log_warning("open_url: refused '" + printable_cut(url, kLoggedUrlBytes) + "' (" +
+                std::string(why) + ")");
     return false;
   }
   engine_.trace({{"ev", "url"}, {"url", url}});

@@ -19,20 +19,24 @@ bool control_or_space(unsigned char c) {
 }
 }  // namespace
 
-bool is_openable_url(std::string_view url) {
-  if (url.empty() || url.size() > kMaxUrlLength) return false;
+std::string_view url_refusal(std::string_view url) {
+  if (url.empty()) return "empty";
+  if (url.size() > kMaxUrlLength) return "too long";
   size_t rest;
   if (starts_with_nocase(url, "https://")) {
     rest = 8;
   } else if (starts_with_nocase(url, "http://")) {
     rest = 7;
   } else {
-    return false;
+    return "only http and https addresses";
   }
-  if (rest >= url.size() || url[rest] == '/') return false;  // no host
-  for (char c : url)
-    if (control_or_space(static_cast<unsigned char>(c))) return false;
-  return true;
+  if (rest >= url.size() || url[rest] == '/') return "no host";
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (control_or_space(u)) return "a space or control character";
+    if (u > 0x7f) return "a byte outside printable ASCII that is not percent-encoded";
+  }
+  return {};
 }
 
 std::string printable(std::string_view text) {
@@ -49,6 +53,11 @@ std::string printable(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string printable_cut(std::string_view text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return printable(text);
+  return printable(text.substr(0, max_bytes)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace td

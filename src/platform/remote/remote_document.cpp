@@ -50,7 +50,10 @@ bool parse_document(std::string_view text, Values& out, std::string& error) {
 
 std::string write_document(const Values& values) {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [name, v] : values) std::visit([&](const auto& x) { doc[name] = x; }, v);
+  // Not a structured binding: clang 14 cannot capture one in the lambda.
+  for (const auto& entry : values) {
+    std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
+  }
   return doc.dump(2) + "\n";
 }
 

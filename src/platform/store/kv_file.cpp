@@ -2,76 +2,14 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <utility>
 
+#include "platform/store/connection.h"
 #include "platform/store/schema.h"
 
 namespace td::kv {
 namespace {
-
-// Long enough to ride out another connection's commit, short enough not to stall a frame badly.
-constexpr int kBusyTimeoutMs = 100;
-
-// SQLite reads a one-byte file as an empty database and would overwrite it, so anything that has
-// bytes but not the SQLite header is caught here.
-std::optional<OpenFailure> check_header(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;  // missing, or unreadable: SQLite gives the better message
-  constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminating NUL
-  char head[sizeof kMagic] = {};
-  in.read(head, sizeof head);
-  const std::streamsize got = in.gcount();
-  if (got == 0) return std::nullopt;
-  if (got != sizeof head || std::memcmp(head, kMagic, sizeof head) != 0) {
-    return OpenFailure{true, "not a database file"};
-  }
-  return std::nullopt;
-}
-
-std::optional<Value> read_value(sqlite3_stmt* row) {
-  const std::int64_t number = sqlite3_column_int64(row, 2);
-  const bool has_number = sqlite3_column_type(row, 2) == SQLITE_INTEGER;
-  switch (sqlite3_column_int(row, 1)) {
-    case 0:
-      if (!has_number || number < std::numeric_limits<std::int32_t>::min() ||
-          number > std::numeric_limits<std::int32_t>::max()) {
-        break;
-      }
-      return Value{static_cast<std::int32_t>(number)};
-    case 1:
-      if (!has_number || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) break;
-      return Value{std::bit_cast<float>(static_cast<std::uint32_t>(number))};
-    case 2:
-      if (sqlite3_column_type(row, 3) != SQLITE_TEXT) break;
-      return Value{std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)),
-                               sqlite3_column_bytes(row, 3))};
-    default:
-      break;
-  }
-  return std::nullopt;
-}
-
-// A row this code could not have written means something else wrote the file: treat it as damaged
-// rather than guess which entries to trust.
-std::optional<OpenFailure> load(sqlite3* db, ValueMap& out) {
-  Statement select;
-  int rc = prepare(db, kSelectAllSql, select);
-  if (rc != SQLITE_OK) return sqlite_failure(db, rc, "reading entries");
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = select.get();
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                    sqlite3_column_bytes(row, 0));
-    std::optional<Value> value = read_value(row);
-    if (!value) return OpenFailure{true, "entry '" + key + "' holds no valid value"};
-    out.emplace(std::move(key), std::move(*value));
-  }
-  if (rc != SQLITE_DONE) return sqlite_failure(db, rc, "reading entries");
-  return std::nullopt;
-}
 
 int bind(sqlite3_stmt* upsert, const std::string& key, const Value& value) {
   // SQLITE_STATIC: the step runs before either string can change, and the bindings are cleared
@@ -90,49 +28,77 @@ int bind(sqlite3_stmt* upsert, const std::string& key, const Value& value) {
 
 }  // namespace
 
-KvFile::KvFile(std::filesystem::path path, Db db, Statement upsert)
-    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)) {}
+KvFile::KvFile(Db db, Statement upsert) : db_(std::move(db)), upsert_(std::move(upsert)) {}
 
-std::variant<KvFile::Loaded, OpenFailure> KvFile::open(const std::filesystem::path& path) {
+std::variant<KvFile::Loaded, OpenFailure> KvFile::open(const std::filesystem::path& path,
+                                                       std::chrono::milliseconds wait) {
   if (auto failure = check_header(path)) return *failure;
 
-  sqlite3* raw = nullptr;
-  // NOMUTEX: the store lives on the main thread only, so SQLite's own locking would be waste.
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  Db db(raw);
-  if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "opening");
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-
-  if (auto failure = check_or_create_schema(db.get())) return *failure;
-
-  // WAL with synchronous=NORMAL: a commit is in the WAL file (the OS page cache) when the write
-  // returns, so killing the process loses nothing acknowledged; only an OS crash or power loss can
-  // drop the last commits. That is fine for progress and saves an fsync per write.
-  rc = sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                    nullptr, nullptr);
-  if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "setting the journal mode");
-
   Loaded loaded;
-  if (auto failure = load(db.get(), loaded.values)) return *failure;
+  auto db = connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wait, loaded.values);
+  if (auto* failure = std::get_if<OpenFailure>(&db)) {
+    std::error_code ec;
+    if (failure->damaged || !std::filesystem::is_regular_file(path, ec)) return *failure;
+    loaded.values.clear();
+    auto reader = connect_read_only(path, wait, loaded.values);
+    if (std::holds_alternative<OpenFailure>(reader)) return *failure;
+    loaded.read_only = failure->reason;
+    return loaded;
+  }
 
   Statement upsert;
-  rc = prepare(db.get(), kUpsertSql, upsert, SQLITE_PREPARE_PERSISTENT);
-  if (rc != SQLITE_OK) return sqlite_failure(db.get(), rc, "preparing the save");
-
-  loaded.file.reset(new KvFile(path, std::move(db), std::move(upsert)));
+  Db& writer = std::get<Db>(db);
+  const int rc = prepare(writer.get(), kUpsertSql, upsert, SQLITE_PREPARE_PERSISTENT);
+  if (rc != SQLITE_OK) return sqlite_failure(writer.get(), rc, "preparing the save");
+  sqlite3_busy_timeout(writer.get(), 0);
+  loaded.file.reset(new KvFile(std::move(writer), std::move(upsert)));
   return loaded;
 }
 
-void KvFile::save(const std::string& key, const Value& value) {
+void KvFile::set_wait(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_.get(), busy_ms(wait));
+}
+
+SaveFailure KvFile::describe(int rc, std::string_view doing) const {
+  return {rc, std::string(doing) + ": " + sqlite3_errmsg(db_.get())};
+}
+
+void KvFile::roll_back() {
+  if (sqlite3_get_autocommit(db_.get()) == 0) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+std::optional<SaveFailure> KvFile::save(const std::vector<const Change*>& changes) {
+  if (changes.empty()) return std::nullopt;
+  // IMMEDIATE takes the write lock first, so a lock held elsewhere fails here, before any work.
+  int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SaveFailure out = describe(rc, "starting the save");
+    roll_back();
+    return out;
+  }
   sqlite3_stmt* upsert = upsert_.get();
-  int rc = bind(upsert, key, value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
-  // Read the message before reset, which may replace it.
-  if (rc != SQLITE_DONE) failures_.report(path_, key, rc, sqlite3_errmsg(db_.get()));
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
+  for (const Change* change : changes) {
+    rc = bind(upsert, change->first, change->second);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
+    // Read the message before reset, which may replace it.
+    std::optional<SaveFailure> out;
+    if (rc != SQLITE_DONE) out = describe(rc, "writing '" + change->first + "'");
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (out) {
+      roll_back();
+      return out;
+    }
+  }
+  rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SaveFailure out = describe(rc, "committing");
+    roll_back();
+    return out;
+  }
+  return std::nullopt;
 }
 
 }  // namespace td::kv

@@ -1,40 +1,57 @@
 #pragma once
-// The SQLite file behind a store: read whole once at open, then one committed write per change.
+// The SQLite file behind a store: read whole once at open, then batches of changes committed
+// together. Never waits for another process's lock during play; the caller retries later.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/store/sqlite_util.h"
 #include "platform/store/value.h"
-#include "platform/store/write_failures.h"
 
 namespace td::kv {
+
+// Why a batch did not reach the file; nothing of it did.
+struct SaveFailure {
+  int code = 0;  // SQLite's extended result code
+  std::string detail;
+};
 
 class KvFile {
  public:
   struct Loaded;
-  static std::variant<Loaded, OpenFailure> open(const std::filesystem::path& path);
+  // Rides out another process's lock for up to `wait` (opening happens once, before play). A file
+  // that can only be read still opens: see Loaded::read_only.
+  static std::variant<Loaded, OpenFailure> open(const std::filesystem::path& path,
+                                                std::chrono::milliseconds wait);
 
-  // Commits at once. A failure is logged (once per kind) and otherwise ignored: the caller keeps
-  // the value in memory so the run goes on.
-  void save(const std::string& key, const Value& value);
+  using Change = ValueMap::value_type;
+  // One transaction: all of `changes` reach the file, or none does. Fails at once when another
+  // connection holds the write lock, unless set_wait() allows waiting.
+  std::optional<SaveFailure> save(const std::vector<const Change*>& changes);
+
+  // How long save() may wait for a lock (0 in play, a bounded wait at close).
+  void set_wait(std::chrono::milliseconds wait);
 
   KvFile(const KvFile&) = delete;
   KvFile& operator=(const KvFile&) = delete;
 
  private:
-  KvFile(std::filesystem::path path, Db db, Statement upsert);
+  KvFile(Db db, Statement upsert);
+  SaveFailure describe(int rc, std::string_view doing) const;
+  void roll_back();
 
-  std::filesystem::path path_;
   Db db_;
   Statement upsert_;  // declared after db_ so it is finalized before the close
-  WriteFailures failures_;
 };
 
 struct KvFile::Loaded {
-  std::unique_ptr<KvFile> file;
+  std::unique_ptr<KvFile> file;  // null when the file could only be read
   ValueMap values;
+  std::string read_only;  // why no write can reach the file; empty when they can
 };
 
 }  // namespace td::kv

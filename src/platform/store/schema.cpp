@@ -9,7 +9,6 @@ namespace td::kv {
 namespace {
 
 constexpr const char kCreateSql[] =
-    "BEGIN;"
     "CREATE TABLE kv ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind INTEGER NOT NULL,"
@@ -17,8 +16,7 @@ constexpr const char kCreateSql[] =
     " rval REAL,"
     " tval TEXT"
     ") STRICT, WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 static_assert(kSchemaVersion == 1, "kCreateSql writes the version literally");
 
 struct Column {
@@ -41,12 +39,19 @@ std::string_view column_text(sqlite3_stmt* statement, int column) {
                          : std::string_view(text, sqlite3_column_bytes(statement, column));
 }
 
-std::optional<OpenFailure> query_int(sqlite3* db, const char* sql, std::int64_t& out) {
+// Version and number of schema objects in one statement, so both are of one moment: read apart,
+// another process creating the table in between makes a fresh file look like a foreign one.
+std::optional<OpenFailure> query_version(sqlite3* db, std::int64_t& version,
+                                         std::int64_t& objects) {
   Statement statement;
-  int rc = prepare(db, sql, statement);
+  int rc = prepare(db,
+                   "SELECT user_version, (SELECT count(*) FROM sqlite_master) "
+                   "FROM pragma_user_version",
+                   statement);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement.get());
   if (rc != SQLITE_ROW) return sqlite_failure(db, rc, "reading the schema");
-  out = sqlite3_column_int64(statement.get(), 0);
+  version = sqlite3_column_int64(statement.get(), 0);
+  objects = sqlite3_column_int64(statement.get(), 1);
   return std::nullopt;
 }
 
@@ -83,20 +88,38 @@ std::optional<OpenFailure> check_columns(sqlite3* db) {
   return std::nullopt;
 }
 
+// Another process may be creating the same fresh file: the write lock makes the look and the
+// create one step, and whoever comes second finds the table made.
+std::optional<OpenFailure> create_if_empty(sqlite3* db, std::int64_t& version) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlite_failure(db, rc, "creating the table");
+  std::int64_t objects = 0;
+  std::optional<OpenFailure> failure = query_version(db, version, objects);
+  if (!failure && version == 0 && objects == 0) {
+    rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failure = sqlite_failure(db, rc, "creating the table");
+    version = kSchemaVersion;
+  }
+  if (!failure) {
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failure = sqlite_failure(db, rc, "creating the table");
+  }
+  if (failure && sqlite3_get_autocommit(db) == 0) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return failure;
+}
+
 }  // namespace
 
-std::optional<OpenFailure> check_or_create_schema(sqlite3* db) {
+std::optional<OpenFailure> check_or_create_schema(sqlite3* db, bool writable) {
   if (auto failure = check_integrity(db)) return failure;
   std::int64_t version = 0;
   std::int64_t objects = 0;
-  if (auto failure = query_int(db, "PRAGMA user_version", version)) return failure;
-  if (auto failure = query_int(db, "SELECT count(*) FROM sqlite_master", objects)) return failure;
+  if (auto failure = query_version(db, version, objects)) return failure;
   if (version == 0 && objects == 0) {
-    const int rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return std::nullopt;
-    OpenFailure failure = sqlite_failure(db, rc, "creating the table");
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failure;
+    if (!writable) return OpenFailure{false, "the file holds no saved progress yet"};
+    if (auto failure = create_if_empty(db, version)) return failure;
   }
   if (version != kSchemaVersion) {
     return OpenFailure{true, "schema version " + std::to_string(version) + " is not " +

@@ -19,8 +19,8 @@ inline constexpr const char kUpsertSql[] =
     "kind = excluded.kind, ival = excluded.ival, rval = excluded.rval, tval = excluded.tval";
 inline constexpr const char kSelectAllSql[] = "SELECT key, kind, ival, tval FROM kv";
 
-// Verifies integrity, version and table shape; an empty database gets the table created. Reads
-// only, unless the database is empty, so a damaged file is never written to.
-std::optional<OpenFailure> check_or_create_schema(sqlite3* db);
+// Verifies integrity, version and table shape; an empty database gets the table created when
+// `writable`. Reads only, unless the database is empty, so a damaged file is never written to.
+std::optional<OpenFailure> check_or_create_schema(sqlite3* db, bool writable);
 
 }  // namespace td::kv

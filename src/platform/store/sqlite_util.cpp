@@ -10,7 +10,7 @@ bool is_damage_code(int rc) {
 OpenFailure sqlite_failure(sqlite3* db, int rc, std::string_view doing) {
   // sqlite3_errmsg(nullptr) is defined (out of memory), but the code's own text is exact.
   const char* detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {is_damage_code(rc), std::string(doing) + ": " + detail};
+  return {is_damage_code(rc), std::string(doing) + ": " + detail, rc};
 }
 
 int prepare(sqlite3* db, std::string_view sql, Statement& out, unsigned flags) {

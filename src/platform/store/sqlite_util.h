@@ -23,6 +23,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 struct OpenFailure {
   bool damaged = false;
   std::string reason;
+  int code = 0;  // SQLite's extended result code, 0 when the failure is not SQLite's
 };
 
 // Codes that say the bytes are wrong, as opposed to our access to them.

@@ -42,7 +42,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     return in_memory();
   }
 
-  auto opened = kv::KvFile::open(path);
+  auto opened = kv::KvFile::open(path, kOpenWait);
   if (auto* failure = std::get_if<kv::OpenFailure>(&opened)) {
     if (!failure->damaged) {
       log_not_kept(path, failure->reason);
@@ -55,7 +55,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     }
     log_warning("Saved progress file " + quoted(path) + " was damaged (" + failure->reason +
                 "); moved it to " + quoted(aside) + " and started a fresh one.");
-    opened = kv::KvFile::open(path);
+    opened = kv::KvFile::open(path, kOpenWait);
     if (auto* fresh_failure = std::get_if<kv::OpenFailure>(&opened)) {
       log_not_kept(path, fresh_failure->reason);
       return in_memory();
@@ -63,7 +63,16 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
   }
 
   auto& loaded = std::get<kv::KvFile::Loaded>(opened);
-  return std::unique_ptr<Store>(new Store(path, std::move(loaded.file), std::move(loaded.values)));
+  std::unique_ptr<Store> store(new Store(path, std::move(loaded.file), std::move(loaded.values)));
+  if (!loaded.read_only.empty()) {
+    // Counts as the start of failing saves, so the line when writing works again follows.
+    store->last_failure_ = loaded.read_only;
+    store->retry_.failed(Clock::now());
+    log_warning("Saved progress in " + quoted(path) + " can only be read (" + loaded.read_only +
+                "); playing on it and keeping this run's changes in memory until they can be "
+                "saved.");
+  }
+  return store;
 }
 
 }  // namespace td

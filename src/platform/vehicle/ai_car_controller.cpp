@@ -31,15 +31,16 @@ void AIDriverSettings::fields(Fields& f) {
   f("stop_distance", stop_distance);
 }
 
-Route AICarController::route() const {
-  std::vector<Vec3> pts;
-  if (!settings.waypoints.empty()) {
-    for (const Ref<GameObject>& w : settings.waypoints)
-      if (GameObject* o = w.get()) pts.push_back(o->position());
-  } else {
-    pts = settings.points;
-  }
-  return Route(std::move(pts), settings.loop);
+const Route& AICarController::route() {
+  route_.refill(settings.loop, [&](std::vector<Vec3>& pts) {
+    if (!settings.waypoints.empty()) {
+      for (const Ref<GameObject>& w : settings.waypoints)
+        if (GameObject* o = w.get()) pts.push_back(o->position());
+    } else {
+      pts.assign(settings.points.begin(), settings.points.end());
+    }
+  });
+  return route_;
 }
 
 void AICarController::on_enable() {
@@ -53,7 +54,7 @@ void AICarController::on_disable() {
 void AICarController::fixed_update() {
   CarController* car = get_component<CarController>();
   if (!car) return;
-  Route r = route();
+  const Route& r = route();
   if (r.segments() == 0) {
     car->set_inputs({0, 0, 0, 1});
     return;

@@ -45,10 +45,12 @@ class AICarController : public Behaviour {
   void fixed_update() override;
 
  private:
-  Route route() const;
+  // The route as it stands this step (waypoints may move), rebuilt in route_'s own storage.
+  const Route& route();
 
   static constexpr float kNoStop = -1e9f;
 
+  Route route_;
   RoutePosition position_;
   float along_ = 0;
   float stop_at_ = kNoStop;

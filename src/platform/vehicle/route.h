@@ -23,6 +23,14 @@ class Route {
   bool loop() const { return loop_; }
   int segments() const;
   const std::vector<Vec3>& points() const { return points_; }
+  // Replaces the points in place, keeping their storage: `fill` appends to the emptied list.
+  // For a route rebuilt every physics step from objects that may move.
+  template <class Fill>
+  void refill(bool loop, Fill&& fill) {
+    points_.clear();
+    loop_ = loop;
+    fill(points_);
+  }
 
   // The nearest point among `window` segments from `hint` onwards and one before it.
   RoutePosition locate(Vec3 p, int hint, int window = 4) const;
