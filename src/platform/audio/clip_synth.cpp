@@ -40,11 +40,12 @@ void pluck(std::vector<float>& out, double start, double length, double hz, floa
   }
 }
 
-void level(std::vector<float>& s) {
+// Scales the clip so that its loudest sample is `share` of the peak allowed.
+void level(std::vector<float>& s, float share = 1) {
   float peak = 0;
   for (float v : s) peak = std::max(peak, std::abs(v));
   if (peak > 0)
-    for (float& v : s) v *= kPeak / peak;
+    for (float& v : s) v *= kPeak * share / peak;
 }
 
 // Fades the ends of a one-shot so that it neither clicks on nor off.
@@ -83,8 +84,7 @@ Clip music() {
       c.samples[a + i] +=
           noise.next() * 0.05f * (1 - static_cast<float>(i) / static_cast<float>(n));
   }
-  level(c.samples);
-  for (float& v : c.samples) v *= 0.8f;
+  level(c.samples, 0.8f);
   return c;
 }
 
@@ -113,8 +113,7 @@ Clip engine_note() {
     v += 0.3 * std::sin(kTau * 60 * t) * std::sin(kTau * 2 * t);
     c.samples[i] = static_cast<float>(v);
   }
-  level(c.samples);
-  for (float& v : c.samples) v *= 0.6f;
+  level(c.samples, 0.6f);
   return c;
 }
 
@@ -129,8 +128,7 @@ Clip squeal() {
     c.samples[i] =
         static_cast<float>((std::sin(kTau * wobble * t) * 0.6 + noise.next() * 0.15) * env);
   }
-  level(c.samples);
-  for (float& v : c.samples) v *= 0.5f;
+  level(c.samples, 0.5f);
   return c;
 }
 
@@ -161,8 +159,7 @@ Clip spark() {
     for (size_t i = 0; i < 150; ++i)
       c.samples[at + i] += noise.next() * gain * std::exp(-static_cast<float>(i) / 30.0f);
   }
-  level(c.samples);
-  for (float& v : c.samples) v *= 0.6f;
+  level(c.samples, 0.6f);
   soften_ends(c.samples);
   return c;
 }
@@ -174,8 +171,7 @@ Clip click() {
     double t = static_cast<double>(i) / kClipRate;
     c.samples[i] = static_cast<float>(std::sin(kTau * 1800 * t) * std::exp(-t * 180));
   }
-  level(c.samples);
-  for (float& v : c.samples) v *= 0.5f;
+  level(c.samples, 0.5f);
   soften_ends(c.samples, 0.001);
   return c;
 }
