@@ -42,6 +42,12 @@ int launch(const Options& options) {
   const bool display = has_display() && (!may_open || window_opens());
   LaunchPlan plan = plan_launch(options, display, built);
   if (plan.windowed) return run_windowed(plan.options);
+  if (!options.screenshot.empty()) {
+    // A screenshot is of the window; without one there is nothing to take.
+    std::fprintf(stderr, "towndrive: --screenshot needs a window (%s)\n",
+                 plan.notice.empty() ? "running headless" : plan.notice.c_str());
+    return 2;
+  }
   if (!plan.notice.empty()) {
     std::printf("%s\n", plan.notice.c_str());
     std::fflush(stdout);

@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "towndrive: %s\n%s", app::printable(error).c_str(), app::usage().c_str());
     return 2;
   }
+  if (options->version) {
+    std::printf("Town Drive %s\n", TD_VERSION);
+    return 0;
+  }
   if (options->help) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;

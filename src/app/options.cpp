@@ -12,7 +12,10 @@ std::string usage() {
   return "usage: towndrive [--headless] [--script FILE] [--trace FILE] [--until SECONDS]\n"
          "                 [--data-dir DIR] [--remote-config URL|FILE] [--app-version X.Y.Z]\n"
          "                 [--offline] [--ads KEY=VALUE,...] [--seed N] [--scene NAME]\n"
-         "                 [--level N] [--vehicle I] [--assets DIR]\n";
+         "                 [--level N] [--vehicle I] [--assets DIR]\n"
+         "       window:   [--fullscreen | --windowed | --screensize WxH] [--no-vsync] [--stats]\n"
+         "                 [--screenshot FILE.png --at SECONDS [--quit-after-screenshot]]\n"
+         "       towndrive --version | --help\n";
 }
 
 namespace {
@@ -54,6 +57,14 @@ bool parse_ads(const std::string& s, std::map<std::string, std::string>& out, st
   return true;
 }
 
+// "1280x720", within what a display can be.
+bool parse_size(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  return parse_number(s.substr(0, x), w) && parse_number(s.substr(x + 1), h) && w >= 320 &&
+         w <= 7680 && h >= 240 && h <= 4320;
+}
+
 // Flags whose value is kept as given.
 std::string Options::*text_flag(const std::string& flag) {
   static constexpr std::pair<const char*, std::string Options::*> kTextFlags[] = {
@@ -89,6 +100,34 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       o.offline = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--quit-after-screenshot") {
+      o.quit_after_screenshot = true;
+    } else if (a == "--screenshot") {
+      if (!next(o.screenshot)) return std::nullopt;
+    } else if (a == "--screensize") {
+      if (!next(v)) return std::nullopt;
+      if (!parse_size(v, o.width, o.height)) {
+        error = "--screensize needs WIDTHxHEIGHT from 320x240 to 7680x4320, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.fullscreen = false;
+    } else if (a == "--at") {
+      if (!next(v)) return std::nullopt;
+      if (!parse_number(v, o.screenshot_at) || !std::isfinite(o.screenshot_at) ||
+          o.screenshot_at < 0 || o.screenshot_at > 86400) {
+        error = "--at needs a number of seconds from 0 to 86400, got '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--app-version") {
       if (!next(v)) return std::nullopt;
       if (!is_version(v)) {
@@ -128,6 +167,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       error = "unknown argument '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.quit_after_screenshot && o.screenshot.empty()) {
+    error = "--quit-after-screenshot needs --screenshot FILE";
+    return std::nullopt;
   }
   return o;
 }

@@ -24,6 +24,16 @@ struct Options {
   std::optional<int> level;
   std::optional<int> vehicle;
   std::string assets;
+
+  // The window.
+  bool version = false;
+  bool fullscreen = false;         // --fullscreen / --windowed / --screensize: the last one wins
+  int width = 1280, height = 720;  // pixels, [320, 7680] x [240, 4320]
+  bool vsync = true;
+  bool stats = false;        // print frame time, draw calls and triangles each second
+  std::string screenshot;    // PNG of the frame at `screenshot_at` seconds of game time
+  double screenshot_at = 0;  // s
+  bool quit_after_screenshot = false;
 };
 
 // Parses argv without the program name; on a bad argument returns nullopt and sets `error`.

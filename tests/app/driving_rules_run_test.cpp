@@ -3,7 +3,7 @@
 // lane rule, a tree, the rewind and the finish at work. The scripts are timed to level 1's
 // route (hurdle 20 m after the start, the signal's activation at 40 m and its check at 70 m,
 // the lane stretch from 90 m, the tree at 130 m, the finish at 180 m) and to the car's pace
-// there (top speed 40 km/h).
+// there (top speed 40 km/h, 27 degrees of steering lock).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -133,12 +133,12 @@ TEST(DrivingRulesRun, GreenCrossingLaneStrayTreeAndRewind) {
       "at 6.3 drive throttle=0 brake=1 # stop before the line\n"
       "at 7.3 drive brake=0            # held longer it would back up\n"
       "at 17.6 drive throttle=1        # green at about 17.5\n"
-      "at 22 drive steer=-0.3          # into the lane stretch\n"
+      "at 22 drive steer=-0.39         # into the lane stretch\n"
       "at 22 pose player\n"
-      "at 22.6 drive steer=0.3\n"
+      "at 22.6 drive steer=0.39\n"
       "at 23.2 drive steer=0\n"
       "at 23.5 dump TrafficSignalController\n"
-      "at 24 drive steer=0.25          # towards the tree\n"
+      "at 24 drive steer=0.5           # towards the tree\n"
       "at 27 dump Player\n"
       "at 27 call RewindSystem.StartRewind\n"
       "at 27 drive throttle=0 steer=0\n"

@@ -59,6 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
         GoodArgs{{"--scene", "GM_PLay", "--level", "3", "--vehicle", "0"},
                  [](auto& o) { return o.scene == "GM_PLay" && o.level == 3 && o.vehicle == 0; }},
         GoodArgs{{"--assets", "/a"}, [](auto& o) { return o.assets == "/a"; }},
+        GoodArgs{
+            {},
+            [](auto& o) { return !o.fullscreen && o.width == 1280 && o.height == 720 && o.vsync; }},
+        GoodArgs{{"--fullscreen"}, [](auto& o) { return o.fullscreen; }},
+        GoodArgs{{"--fullscreen", "--windowed"}, [](auto& o) { return !o.fullscreen; }},
+        GoodArgs{{"--fullscreen", "--screensize", "800x600"},
+                 [](auto& o) { return !o.fullscreen && o.width == 800 && o.height == 600; }},
+        GoodArgs{{"--screensize", "1920x1080", "--fullscreen"},
+                 [](auto& o) { return o.fullscreen && o.width == 1920; }},
+        GoodArgs{{"--screenshot", "a.png", "--at", "4.5", "--quit-after-screenshot"},
+                 [](auto& o) {
+                   return o.screenshot == "a.png" && o.screenshot_at == 4.5 &&
+                          o.quit_after_screenshot;
+                 }},
+        GoodArgs{{"--no-vsync", "--stats", "--version"},
+                 [](auto& o) { return !o.vsync && o.stats && o.version; }},
         GoodArgs{{"--help"}, [](auto& o) { return o.help; }},
         GoodArgs{{"-h"}, [](auto& o) { return o.help; }}));
 
@@ -93,14 +109,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--app-version", "1..0"}, "'1..0'"}, BadArgs{{"--app-version", "1.0."}, "'1.0.'"},
         BadArgs{{"--ads", "fill"}, "'fill'"}, BadArgs{{"--ads", "fill=1,,x=2"}, "''"},
         BadArgs{{"--ads", "=1"}, "'=1'"}, BadArgs{{"--scene"}, "--scene needs a value"},
+        BadArgs{{"--screensize", "big"}, "'big'"},
+        BadArgs{{"--screensize", "100x100"}, "'100x100'"},
+        BadArgs{{"--screensize", "1280x"}, "'1280x'"},
+        BadArgs{{"--screensize", "99999x720"}, "'99999x720'"}, BadArgs{{"--at", "-2"}, "'-2'"},
+        BadArgs{{"--at", "nan"}, "'nan'"},
+        BadArgs{{"--quit-after-screenshot"}, "needs --screenshot"},
         BadArgs{{"--until", "1e15"}, "from 0 to 71582788 seconds (the end of the virtual clock)"},
         BadArgs{{"--until", "71582789"}, "got '71582789'"},
         BadArgs{{"--until", "1e400"}, "'1e400'"}, BadArgs{{"--until", "nan"}, "'nan'"}));
 
 TEST(CommandLine, UsageNamesEveryFlag) {
-  for (const char* flag : {"--headless", "--script", "--trace", "--until", "--data-dir",
-                           "--remote-config", "--app-version", "--offline", "--ads", "--seed",
-                           "--scene", "--level", "--vehicle", "--assets"})
+  for (const char* flag : {"--headless",    "--script",
+                           "--trace",       "--until",
+                           "--data-dir",    "--remote-config",
+                           "--app-version", "--offline",
+                           "--ads",         "--seed",
+                           "--scene",       "--level",
+                           "--vehicle",     "--assets",
+                           "--fullscreen",  "--windowed",
+                           "--screensize",  "--no-vsync",
+                           "--stats",       "--screenshot",
+                           "--at",          "--quit-after-screenshot",
+                           "--version"})
     EXPECT_THAT(usage(), HasSubstr(flag));
 }
 

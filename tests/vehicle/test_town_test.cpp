@@ -1,5 +1,6 @@
 // The test town scene file: it loads, its cars drive the loop, and its props do what their tags
 // promise.
+#include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_kit.h"
 #include "vehicle/vehicle_fixture.h"
 
@@ -21,6 +22,7 @@ struct TestTown : ::testing::Test {
   void SetUp() override {
     register_physics_components(engine.registry());
     register_vehicle_components(engine.registry());
+    register_render_components(engine.registry());  // the town's looks
     engine.scenes().add_file("test_town", TD_ASSETS_DIR "/scenes/test_town.json");
     engine.load_scene_now("test_town");
   }

@@ -4,6 +4,7 @@
 // autopilot on and off.
 #include <SDL.h>
 
+#include "app/module_seams.h"
 #include "platform/core/engine.h"
 
 namespace app::window {
@@ -11,12 +12,13 @@ namespace app::window {
 class KeyboardDrive {
  public:
   void on_event(td::Engine& engine, const SDL_Event& e);
-  // Hands the held keys to the car once a frame.
-  void apply(td::Engine& engine);
+  // What the held keys ask of the car.
+  DriveInput held() const;
+  // Forgets held keys (the window lost focus: their releases will not arrive).
+  void release_all() { up_ = down_ = left_ = right_ = space_ = false; }
 
  private:
   bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
-  bool changed_ = false;
   bool autopilot_ = false;
 };
 

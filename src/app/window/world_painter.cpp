@@ -68,7 +68,7 @@ void paint_world(td::Engine& engine, ImDrawList& list, const View& view) {
     line(list, p, {gx - reach, 0, gz + d}, {gx + reach, 0, gz + d}, IM_COL32(70, 90, 70, 255), 1);
   }
   for (const Shape& s : world_shapes(engine)) {
-    ImU32 col = s.trigger ? IM_COL32(90, 160, 255, 160)
+    ImU32 col = s.trigger  ? IM_COL32(90, 160, 255, 160)
                 : s.player ? IM_COL32(255, 210, 40, 255)
                            : IM_COL32(230, 230, 230, 255);
     std::array<td::Vec3, 8> c;

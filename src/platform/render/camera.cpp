@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace td {
 
@@ -36,7 +37,8 @@ Camera* current_camera(const Engine& engine) {
     for (Camera* c : o->get_components<Camera>()) {
       if (!c->is_active_and_enabled()) continue;
       if (!best || c->settings.depth > best->settings.depth ||
-          (c->settings.depth == best->settings.depth && c->enabled_serial() >= best->enabled_serial()))
+          (c->settings.depth == best->settings.depth &&
+           c->enabled_serial() >= best->enabled_serial()))
         best = c;
     }
     for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
@@ -44,6 +46,9 @@ Camera* current_camera(const Engine& engine) {
   return best;
 }
 
-void register_render_components(ComponentRegistry& registry) { registry.add<Camera>(); }
+void register_render_components(ComponentRegistry& registry) {
+  registry.add<Camera>();
+  registry.add<MeshRenderer>();
+}
 
 }  // namespace td

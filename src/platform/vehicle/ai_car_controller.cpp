@@ -10,6 +10,7 @@ namespace td {
 
 namespace {
 constexpr float kBendLookAhead = 12;     // m, plus two seconds of travel, scanned for bends
+constexpr float kStopLag = 0.5f;         // m: the car rolls on this far while the brakes bite
 constexpr float kStopDecel = 4;          // m/s^2 it plans to stop at the end of the route
 constexpr float kThrottleGain = 0.1f;    // per km/h below the wanted speed
 constexpr float kBrakeGain = 0.07f;      // per km/h above it
@@ -88,7 +89,8 @@ void AICarController::fixed_update() {
   finished_ = !r.loop() && left < 1.0f;
   wanted = std::min(wanted, std::sqrt(2 * kStopDecel * std::max(0.0f, left - 0.5f)));
   if (stop_at_ != kNoStop)
-    wanted = std::min(wanted, std::sqrt(2 * kStopDecel * std::max(0.0f, stop_at_ - along_)));
+    wanted =
+        std::min(wanted, std::sqrt(2 * kStopDecel * std::max(0.0f, stop_at_ - along_ - kStopLag)));
   if (settings.avoid_distance > 0) {
     // Far enough to stop from this speed, and at least the set distance.
     float scan_obstacles =

@@ -17,7 +17,7 @@ struct AIDriverSettings {
   float target_speed = 60;                 // km/h, [0, 300]
   float look_ahead = 6;                    // m, [2, 50]: the least distance it steers towards
   float look_ahead_time = 0.6f;            // s, [0, 3]: added look-ahead per m/s of speed
-  float corner_grip = 6;      // m/s^2, [1, 15]: sideways acceleration it takes bends with
+  float corner_grip = 5.5f;   // m/s^2, [1, 15]: sideways acceleration it takes bends with
   float avoid_distance = 15;  // m, [0, 100]: looks this far ahead for obstacles (0: never)
   float stop_distance = 5;    // m, [0, 50]: stands still for an obstacle this close
   void fields(Fields& f);

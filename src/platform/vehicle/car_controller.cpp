@@ -13,6 +13,8 @@ namespace td {
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.2f;        // kg/m^3
+constexpr float kPowerFloorSpeed = 1.0f;   // m/s: below this the power limit is not divided by ~0
 constexpr float kHoldSpeed = 0.3f;         // m/s: slower than this with no drive, the tyres hold
 constexpr float kReverseSpeed = 0.5f;      // m/s: slower than this the brake pedal backs up
 constexpr float kDamageFreeImpact = 1.5f;  // m/s closing speed that leaves no mark
@@ -24,6 +26,12 @@ float fade(float kmh, float limit) {
 }
 
 }  // namespace
+
+float drive_force(const CarSettings& s, float speed) {
+  float torque_limited = s.maxEngineTorque / s.wheel_radius;
+  float power_limited = s.max_power * 1000 / std::max(std::fabs(speed), kPowerFloorSpeed);
+  return std::min(torque_limited, power_limited);
+}
 
 void CarController::set_inputs(const DriveInputs& in) {
   inputs_ = {std::clamp(in.throttle, -1.0f, 1.0f), std::clamp(in.brake, 0.0f, 1.0f),
@@ -97,7 +105,7 @@ void CarController::fixed_update() {
 
   float v = forward_speed();
   float kmh = v * 3.6f;
-  float force = s.engineRunning ? s.maxEngineTorque / s.wheel_radius : 0;
+  float force = s.engineRunning ? drive_force(s, v) : 0;
   float drive = 0, brake = in.brake;
   if (in.throttle > 0) {
     if (v < -1) {
@@ -118,6 +126,12 @@ void CarController::fixed_update() {
   }
   bool idle = in == DriveInputs{};
   if (idle && rb->is_sleeping()) return;  // parked: let it sleep
+
+  // Air drag grows with the square of the speed, against the motion.
+  Vec3 vel = rb->velocity();
+  float vv = vel.length_squared();
+  if (vv > 1e-4f && s.drag_area > 0)
+    rb->add_force(vel.normalized() * (-0.5f * kAirDensity * s.drag_area * vv));
 
   PhysicsWorld& world = physics(engine());
   float sag = std::min(rb->settings.mass * kGravity / (4 * s.suspension_stiffness),

@@ -55,6 +55,9 @@ class CarController : public Behaviour {
   std::array<WheelState, 4> wheels_{};
 };
 
+// The pull of the engine at the driven wheels, all together, at `speed` m/s: N.
+float drive_force(const CarSettings& s, float speed);
+
 // The car the player drives: the most recently enabled active car tagged "Player", else the
 // most recently enabled one without a computer driver. Null when there is none.
 CarController* active_player_car(Engine& engine);

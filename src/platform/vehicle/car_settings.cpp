@@ -9,6 +9,8 @@ void CarSettings::fields(Fields& f) {
   f("engineRunning", engineRunning);
   f("canControl", canControl);
   f("indicator", indicator);
+  f("max_power", max_power);
+  f("drag_area", drag_area);
   f("reverse_speed", reverse_speed);
   f("brake_torque", brake_torque);
   f("handbrake_torque", handbrake_torque);
