@@ -1,9 +1,10 @@
 // Level 1's driving rules seen from outside: the built game plays GM_PLay headless from a
-// script of drive and call commands, and the trace shows the hurdle, the traffic light, the
-// lane rule, a tree, the rewind and the finish at work. The scripts are timed to level 1's
-// route (hurdle 20 m after the start, the signal's activation at 40 m and its check at 70 m,
-// the lane stretch from 90 m, the tree at 130 m, the finish at 180 m) and to the car's pace
-// there (top speed 40 km/h, 27 degrees of steering lock).
+// script of drive and call commands, and the trace shows the hurdles, the traffic light, the
+// lane rule, a tree and the rewind at work. The scripts are timed to level 1's street, row 2 of
+// the town eastbound from its start point in the right-hand lane (a hurdle 23 m on, the centre
+// line's lane rule beside it, the B2 signal's activation 76 m on and its check at 102 m, a
+// street tree on the right 55 m past the junction) and to the car's pace there (top speed
+// 40 km/h, 27 degrees of steering lock). The finish is checked by the autopilot's run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kRules = "Canvas/Driving_UI/Rules_UI/";
-constexpr const char* kCrossing = "Levels/Level_2/L1_DrivingRules/Signal_1/Head/";
+constexpr const char* kCrossing = "Town/Signals/Signal_B2_A2-B2/SignalHead/";
 
 struct LevelRun {
   std::vector<json> trace;
@@ -78,15 +79,14 @@ float distance(const json& a, const json& b) {
   return std::sqrt(d);
 }
 
-// Full throttle down the route: the hurdle volume costs one of the level's chances, the light
-// turns red before the car reaches the crossing, which costs one of the signal's chances, and
-// the finish ends the level 4 s after the car drives in.
-TEST(DrivingRulesRun, StraightThroughTheRedLightToTheFinish) {
+// Full throttle straight down the lane: the first hurdle costs one of the level's chances, and
+// the light turns red before the car reaches the crossing, which costs one of the signal's.
+TEST(DrivingRulesRun, StraightThroughTheHurdleAndTheRedLight) {
   const LevelRun run = play_level_one(
       "at 0.5 drive throttle=1\n"
       "at 6 dump GamePlay\n"
-      "at 12 dump TrafficSignalController\n"
-      "at 27 quit\n");
+      "at 16 dump TrafficSignalController\n"
+      "at 18 quit\n");
   EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 
   EXPECT_EQ(run.dump("GamePlay", 6)["totalChances"], 19);
@@ -105,73 +105,66 @@ TEST(DrivingRulesRun, StraightThroughTheRedLightToTheFinish) {
   const auto cleared = run.shown(std::string(kRules) + "Violation", false, *violation);
   ASSERT_TRUE(cleared);
   EXPECT_NEAR(*cleared - *violation, 1.5, 0.05);
-  const json signals = run.dump("TrafficSignalController", 12);
+  const json signals = run.dump("TrafficSignalController", 16);
   EXPECT_EQ(signals["totalChances"], 2);
   EXPECT_EQ(signals["chancesText"]["text"], " 2");
   // The verdict stopped the cycle: the signal stays red.
   EXPECT_EQ(signals["isGreenArray"], json::array({false}));
   EXPECT_FALSE(run.shown(std::string(kCrossing) + "Green", true, *red));
-
-  const auto finish = run.shown("Levels/Level_2/L1_DrivingRules/Finish/Finish_Celebration", true);
-  ASSERT_TRUE(finish) << "the car never reached the finish";
-  EXPECT_TRUE(run.shown("Canvas/Driving_UI", false, *finish - 1e-6));
-  const auto unlocked = run.first(
-      "store", [](const json& e) { return e["key"] == "UnlockLevel_1" && e["value"] == 1; });
-  ASSERT_TRUE(unlocked);
-  EXPECT_NEAR(*unlocked - *finish, 4, 0.05);
-  const auto panel = run.shown("Canvas/Complete_Panel", true);
-  ASSERT_TRUE(panel);
-  EXPECT_NEAR(*panel - *unlocked, 3.5, 0.05);
 }
 
-// The careful run: stop short of the crossing until the light is green again (no chance lost),
-// stray into the lane stretch (one signal chance), swerve into the tree (its sound, and bumps
-// locked out), then hold rewind: 2.5 s later the car is back where it was 5 s before the press.
-TEST(DrivingRulesRun, GreenCrossingLaneStrayTreeAndRewind) {
+// The careful run: stray over the centre line beside the first hurdle (one signal chance), stop
+// short of the crossing until the light is green again (no chance lost there), swerve into the
+// street tree (its sound, and bumps locked out), then hold rewind: 2.6 s later the car is back
+// where it was 5 s before the press.
+TEST(DrivingRulesRun, LaneStrayGreenCrossingTreeAndRewind) {
   const LevelRun run = play_level_one(
       "at 0.5 drive throttle=1\n"
-      "at 6.3 drive throttle=0 brake=1 # stop before the line\n"
-      "at 7.3 drive brake=0            # held longer it would back up\n"
-      "at 17.6 drive throttle=1        # green at about 17.5\n"
-      "at 22 drive steer=-0.39         # into the lane stretch\n"
-      "at 22 pose player\n"
-      "at 22.6 drive steer=0.39\n"
-      "at 23.2 drive steer=0\n"
-      "at 23.5 dump TrafficSignalController\n"
-      "at 24 drive steer=0.5           # towards the tree\n"
-      "at 27 dump Player\n"
-      "at 27 call RewindSystem.StartRewind\n"
-      "at 27 drive throttle=0 steer=0\n"
-      "at 28 dump RewindSystem\n"
-      "at 29.6 dump RewindSystem\n"
-      "at 29.6 pose player\n"
-      "at 30 quit\n");
+      "at 3.5 drive steer=-0.39        # over the centre line\n"
+      "at 4.1 drive steer=0.39\n"
+      "at 4.85 drive steer=0\n"
+      "at 6 dump TrafficSignalController\n"
+      "at 9.6 drive throttle=0 brake=1 # stop before the line\n"
+      "at 10.6 drive brake=0           # held longer it would back up\n"
+      "at 20.8 drive throttle=1        # green at about 20.7\n"
+      "at 24 pose player\n"
+      "at 26 drive steer=0.5           # towards the tree\n"
+      "at 29 dump Player\n"
+      "at 29 call RewindSystem.StartRewind\n"
+      "at 29 drive throttle=0 steer=0\n"
+      "at 30 dump RewindSystem\n"
+      "at 31.6 dump RewindSystem\n"
+      "at 31.6 pose player\n"
+      "at 32 quit\n");
   EXPECT_TRUE(run.errors().empty()) << run.errors().front();
 
-  const auto followed = run.shown(std::string(kRules) + "Rule_Followed", true);
+  const auto stray = run.shown(std::string(kRules) + "Lane_Text", true);
+  ASSERT_TRUE(stray) << "the car never touched the centre line's lane rule";
+  EXPECT_LT(*stray, 6);
+  EXPECT_EQ(run.dump("TrafficSignalController", 6)["totalChances"], 2);
+  EXPECT_EQ(run.dump("TrafficSignalController", 6)["isLaneViolationActive"], true);
+  const auto back = run.shown(std::string(kRules) + "Lane_Text", false, *stray);
+  ASSERT_TRUE(back);
+  EXPECT_LT(*back, 9.6) << "the car never came back into its lane";
+
+  const auto followed = run.shown(std::string(kRules) + "Rule_Followed", true, *back);
   ASSERT_TRUE(followed) << "no verdict at the crossing";
   EXPECT_TRUE(run.shown("LevelData/Dat_10_RuleFollowed", true, *followed - 1e-6));
   const auto green = run.shown(std::string(kCrossing) + "Green", true, 1);
   ASSERT_TRUE(green);
   EXPECT_LT(*green, *followed);
-
-  const auto stray = run.shown(std::string(kRules) + "Lane_Text", true, *followed);
-  ASSERT_TRUE(stray) << "the car never touched the lane stretch";
-  EXPECT_LT(*stray, 23.5);
-  EXPECT_EQ(run.dump("TrafficSignalController", 23.5)["totalChances"], 2);
-  EXPECT_EQ(run.dump("TrafficSignalController", 23.5)["isLaneViolationActive"], true);
-  EXPECT_TRUE(run.shown(std::string(kRules) + "Lane_Text", false, *stray));
+  EXPECT_FALSE(run.shown(std::string(kRules) + "Violation", true, *back));
 
   const auto thud = run.first("sound", [](const json& e) { return e["clip"] == "tree_thud"; });
   ASSERT_TRUE(thud) << "the car missed the tree";
-  EXPECT_LT(*thud, 27);
-  EXPECT_EQ(run.dump("Player", 27)["canHit"], false);
+  EXPECT_LT(*thud, 29);
+  EXPECT_EQ(run.dump("Player", 29)["canHit"], false);
 
-  EXPECT_EQ(run.dump("RewindSystem", 28)["isRewinding"], true);
-  EXPECT_EQ(run.dump("RewindSystem", 29.6)["isRewinding"], false);
+  EXPECT_EQ(run.dump("RewindSystem", 30)["isRewinding"], true);
+  EXPECT_EQ(run.dump("RewindSystem", 31.6)["isRewinding"], false);
   // The oldest state is from 5 s before the press; at 11 m/s one recording interval is 0.44 m,
   // and the car moves on from it for a step or two before the pose is taken.
-  EXPECT_LT(distance(run.pose(29.6), run.pose(22)), 1.0f);
+  EXPECT_LT(distance(run.pose(31.6), run.pose(24)), 1.0f);
 }
 
 }  // namespace
