@@ -1,5 +1,6 @@
-// Level 1's traffic through the headless runner: the traffic cars drive their loops, and the
-// one whose street the player's car stops on waits in front of it.
+// Level 1's traffic through the headless runner: the traffic cars drive their loops round the
+// blocks either side of the level's street, and the one coming up column B waits in front of the
+// player's car when it stops across the B2 junction.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kCrossing = "Levels/Level_2/L1_Traffic/L1_TrafficCar_1";
-constexpr const char* kWestLoop = "Levels/Level_2/L1_Traffic/L1_TrafficCar_3";
+constexpr const char* kEastLoop = "Levels/Level_2/L1_Traffic/L1_TrafficCar_3";
 constexpr const char* kWalker = "Levels/Level_2/L1_Traffic/L1_Walker_1";
 
 struct Pose {
@@ -26,13 +27,13 @@ double gap(const Pose& a, const Pose& b) {
 
 TEST(TrafficHeadless, LevelOneTrafficMovesAndWaitsForThePlayerCar) {
   test::TempDir dir;
-  // Out of the start, then stop across the crossing street ahead; the script runs in time order.
-  std::multimap<double, std::string> lines = {{1, "drive throttle=0.5"},
-                                              {8.4, "drive throttle=0 brake=1"},
-                                              {9.8, "drive throttle=0 brake=0 handbrake=1"},
+  // Down row 2 from the start, then stop in the middle of B2; the script runs in time order.
+  std::multimap<double, std::string> lines = {{1, "drive throttle=1"},
+                                              {11.9, "drive throttle=0 brake=1"},
+                                              {13.3, "drive throttle=0 brake=0 handbrake=1"},
                                               {31, "quit"}};
   for (int t : {5, 15, 20, 25, 30})
-    for (const char* path : {kCrossing, kWestLoop, kWalker, "player"})
+    for (const char* path : {kCrossing, kEastLoop, kWalker, "player"})
       lines.emplace(t, std::string("pose ") + path);
   std::string script;
   for (const auto& [t, line] : lines) script += "at " + std::to_string(t) + " " + line + "\n";
@@ -62,7 +63,7 @@ TEST(TrafficHeadless, LevelOneTrafficMovesAndWaitsForThePlayerCar) {
   EXPECT_LT(gap(crossing[20], player[20]), 15);   // just in front of the traffic car
   EXPECT_EQ(crossing[20], crossing[25]);          // which waits as long as it stays
   EXPECT_EQ(crossing[25], crossing[30]);
-  EXPECT_GT(gap(poses[kWestLoop][20], poses[kWestLoop][30]), 30);  // others drive on
+  EXPECT_GT(gap(poses[kEastLoop][20], poses[kEastLoop][30]), 30);  // others drive on
   EXPECT_GT(gap(poses[kWalker][20], poses[kWalker][30]), 5);
 }
 
