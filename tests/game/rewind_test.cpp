@@ -134,10 +134,10 @@ TEST_F(RewindTest, FiveSecondsAtFiftyStepsASecondAre125States) {
   run_to(6);
   EXPECT_EQ(rewind().states().size(), 125u);
   EXPECT_EQ(rewind().index, 0);
-  // Oldest first, one every other step.
+  // Oldest first, one every other step; level 1's start faces east, along +x.
   const auto& s = rewind().states();
   for (size_t i = 1; i < s.size(); ++i)
-    ASSERT_GT(s[i].position.z, s[i - 1].position.z) << "state " << i;
+    ASSERT_GT(s[i].position.x, s[i - 1].position.x) << "state " << i;
 }
 
 // A full rewind plays 125 states in 2.5 s and leaves the car at the oldest one, moving as it

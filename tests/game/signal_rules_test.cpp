@@ -1,6 +1,7 @@
-// Traffic signals and lane rules, on level 1's crossing: the light cycle, the plain and the
-// left-turn checks with what they cost, the freeze a verdict leaves on a running cycle, and the
-// lane rule.
+// Traffic signals and lane rules, on level 1's crossing (the town's B2 junction, approached from
+// A2) and the lane rule along the centre line of that approach: the light cycle, the plain and
+// the left-turn checks with what they cost, the freeze a verdict leaves on a running cycle, and
+// the lane rule.
 #include "driving_fixture.h"
 #include "platform/anim/animation.h"
 #include "platform/ui/graphic.h"
@@ -8,8 +9,8 @@
 namespace gameplay_test {
 namespace {
 
-constexpr const char* kCrossing = "Levels/Level_2/L1_DrivingRules/Signal_1/";
-constexpr const char* kLane = "Levels/Level_2/L1_DrivingRules/Lane_Stretch";
+constexpr const char* kCrossing = "Town/Signals/Signal_B2_A2-B2/";
+constexpr const char* kLane = "Town/Signals/LaneRule_A2-B2";
 constexpr int kRuleFollowed = 10;  // other_Dat entry
 
 class SignalTest : public DrivingTest {
@@ -17,7 +18,7 @@ class SignalTest : public DrivingTest {
   td::GameObject& activate() { return *engine.find(std::string(kCrossing) + "Activate"); }
   td::GameObject& check() { return *engine.find(std::string(kCrossing) + "RuleCheck"); }
   td::GameObject& lamp(const char* colour) {
-    return *engine.find(std::string(kCrossing) + "Head/" + colour);
+    return *engine.find(std::string(kCrossing) + "SignalHead/" + colour);
   }
   game::TrafficSignalController& sc() { return signals(); }
 

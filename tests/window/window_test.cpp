@@ -90,7 +90,7 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, ScreenshotsShowThePolicyScreenAndALevelWithRoadCarAndSky) {
   fs::path dir = fresh_dir("shots");
   RgbImage policy = shoot(dir, "policy", "", 10.5);
-  RgbImage level = shoot(dir, "level", "--scene GM_PLay --level 0", 3);
+  RgbImage level = shoot(dir, "level", "--scene GM_PLay --level 1", 3);
   ASSERT_EQ(policy.width, 1280);
   ASSERT_EQ(level.width, 1280);
   ASSERT_EQ(level.height, 720);
@@ -99,20 +99,24 @@ TEST_F(WindowTest, ScreenshotsShowThePolicyScreenAndALevelWithRoadCarAndSky) {
   EXPECT_GT(colour_count(level), 20) << "the level is blank";
   EXPECT_GT(mean_difference(policy, level), 20);
 
-  // Where each thing is seen from the chase camera at the start of level 1.
+  // Where each thing is seen from the chase camera at the start of level 1 (level 0 opens with
+  // its cut-scene).
   struct Region {
     const char* what;
     float x, y;
     bool (*looks_right)(Rgb);
+    int half = 6;  // px round the point that are averaged
   };
   const Region regions[] = {
       {"sky", 0.5f, 0.04f, [](Rgb c) { return c.b > 180 && c.b > c.r + 20 && c.g > c.r; }},
       {"road", 0.42f, 0.92f,
        [](Rgb c) { return c.r < 110 && c.g < 110 && c.b < 120 && std::abs(c.r - c.b) < 25; }},
-      {"car", 0.5f, 0.54f, [](Rgb c) { return c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b; }},
+      // Its back, a narrow band in the shade below the control-scheme picture that the driving
+      // UI shows in the middle.
+      {"car", 0.5f, 0.565f, [](Rgb c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; }, 2},
   };
   for (const Region& r : regions) {
-    Rgb c = sample(level, r.x, r.y);
+    Rgb c = sample(level, r.x, r.y, r.half);
     EXPECT_TRUE(r.looks_right(c)) << r.what << " at (" << r.x << ", " << r.y << ") is rgb(" << c.r
                                   << ", " << c.g << ", " << c.b << ")";
   }
