@@ -1,7 +1,7 @@
 // Level 1's driving rules seen from outside: the built game plays GM_PLay headless from a
 // script of drive and call commands, and the trace shows the hurdles, the traffic light, the
 // lane rule, a tree and the rewind at work. The scripts are timed to level 1's street, row 2 of
-// the town eastbound from its start point in the right-hand lane (a hurdle 23 m on, the centre
+// the town eastbound from its start point in the inner lane (a hurdle 23 m on, the centre
 // line's lane rule beside it, the B2 signal's activation 76 m on and its check at 102 m, a
 // street tree on the right 55 m past the junction) and to the car's pace there (top speed
 // 40 km/h, 27 degrees of steering lock). The finish is checked by the autopilot's run.
