@@ -242,7 +242,7 @@ struct PickUpCase {
 };
 
 const PickUpCase kPickUps[] = {
-    {"L4_Pick", 4, false, "LevelData/Dat_2_L4_PickPoint"},
+    {"L4_Pick", 4, false, "Levels/Level_5/L4_PickPoint"},
     {"L8_Pick", 7, true, "Pos_others/L8_AfterPick"},
 };
 
