@@ -109,7 +109,7 @@ TEST(DrivingRulesRun, StraightThroughTheRedLightToTheFinish) {
   EXPECT_EQ(signals["totalChances"], 2);
   EXPECT_EQ(signals["chancesText"]["text"], " 2");
   // The verdict stopped the cycle: the signal stays red.
-  EXPECT_EQ(signals["isGreenArray"], json::array({false}));
+  EXPECT_EQ(signals["isGreenArray"][0], false);  // level 1's crossing; the town's follow
   EXPECT_FALSE(run.shown(std::string(kCrossing) + "Green", true, *red));
 
   const auto finish = run.shown("Levels/Level_2/L1_DrivingRules/Finish/Finish_Celebration", true);
