@@ -43,18 +43,8 @@ struct LevelRun {
     ADD_FAILURE() << "no dump of " << cls << " at " << rt;
     return json::object();
   }
-  json pose(double rt) const {
-    for (const json& e : trace)
-      if (e["ev"] == "pose" && std::abs(e["rt"].get<double>() - rt) < 1e-6) return e;
-    ADD_FAILURE() << "no pose at " << rt;
-    return json::object();
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const json& e : trace)
-      if (e["ev"] == "log" && e["level"] == "error") out.push_back(e["msg"]);
-    return out;
-  }
+  json pose(double rt) const { return test::pose_at(trace, rt); }
+  std::vector<std::string> errors() const { return test::trace_errors(trace); }
 };
 
 LevelRun play_level_one(const std::string& script) {

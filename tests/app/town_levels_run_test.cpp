@@ -4,7 +4,6 @@
 // every chance left; running the reds through three junctions fails level 3.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,18 +44,8 @@ struct TownRun {
       if (e["ev"] == "dump" && e["class"] == cls) out = e["fields"];
     return out;
   }
-  json pose_at(double rt) const {
-    for (const json& e : trace)
-      if (e["ev"] == "pose" && std::abs(e["rt"].get<double>() - rt) < 1e-6) return e;
-    ADD_FAILURE() << "no pose at " << rt;
-    return json::object();
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const json& e : trace)
-      if (e["ev"] == "log" && e["level"] == "error") out.push_back(e["msg"]);
-    return out;
-  }
+  json pose_at(double rt) const { return test::pose_at(trace, rt); }
+  std::vector<std::string> errors() const { return test::trace_errors(trace); }
 };
 
 TownRun play(int level, const std::string& script) {
