@@ -82,13 +82,10 @@ void CommandRunner::operator()(const Call& c, const std::string& what) {
     report_error(name + ": the handler needs " + td::arg_kind_name(h.kind));
     return;
   }
-  td::Arg converted;
-  std::string error;
-  if (!convert_arg(c.arg ? td::Arg(*c.arg) : td::Arg(), h.kind, converted, error)) {
+  if (std::string error =
+          td::call_handler(*b, h, c.arg ? td::Arg(*c.arg) : td::Arg(), name.c_str());
+      !error.empty())
     report_error(name + ": " + error);
-    return;
-  }
-  engine_.guarded(b, name.c_str(), [&] { h.fn(converted); });
 }
 
 void CommandRunner::operator()(const Drive& d, const std::string& what) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/log_capture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -41,19 +43,13 @@ TEST(Analytics, EventsGoToTheFileAsJsonLinesAndToTheTrace) {
 
 TEST(Analytics, BadNamesAreRefusedWithAnError) {
   Engine engine;
-  std::vector<std::string> errors;
-  set_log_echo(false);
-  set_log_sink([&](LogLevel l, std::string_view m) {
-    if (l == LogLevel::error) errors.emplace_back(m);
-  });
+  td::test::LogCapture log;
   Params many;
   for (size_t i = 0; i <= kMaxParams; ++i) many.emplace_back("p" + std::to_string(i), 1);
   EXPECT_FALSE(service(engine).log_event(""));
   EXPECT_FALSE(service(engine).log_event(std::string(kMaxNameLength + 1, 'x')));
   EXPECT_FALSE(service(engine).log_event("fine", many));
-  set_log_sink(nullptr);
-  set_log_echo(true);
-  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(log.of(LogLevel::error).size(), 3u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,20 @@ std::vector<nlohmann::json> read_trace(const std::filesystem::path& path) {
     }
   }
   return out;
+}
+
+std::vector<std::string> trace_errors(const std::vector<nlohmann::json>& trace) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& e : trace)
+    if (e["ev"] == "log" && e["level"] == "error") out.push_back(e["msg"]);
+  return out;
+}
+
+nlohmann::json pose_at(const std::vector<nlohmann::json>& trace, double rt) {
+  for (const nlohmann::json& e : trace)
+    if (e["ev"] == "pose" && std::abs(e["rt"].get<double>() - rt) < 1e-6) return e;
+  ADD_FAILURE() << "no pose at " << rt;
+  return nlohmann::json::object();
 }
 
 namespace {

@@ -32,6 +32,10 @@ class TempDir {
 std::string read_file(const std::filesystem::path& path);
 // Each line of a JSON-lines file, parsed; a line that is not JSON fails the test.
 std::vector<nlohmann::json> read_trace(const std::filesystem::path& path);
+// The messages of a trace's error log lines.
+std::vector<std::string> trace_errors(const std::vector<nlohmann::json>& trace);
+// The `pose` event written at real time `rt`; a failure and an empty object if there is none.
+nlohmann::json pose_at(const std::vector<nlohmann::json>& trace, double rt);
 
 // Keeps every trace event of an engine.
 using TraceCapture = td::test::TraceCollector;

@@ -44,18 +44,8 @@ struct LevelRun {
     ADD_FAILURE() << "no dump of " << cls << " at " << rt;
     return json::object();
   }
-  json pose(double rt) const {
-    for (const json& e : trace)
-      if (e["ev"] == "pose" && std::abs(e["rt"].get<double>() - rt) < 1e-6) return e;
-    ADD_FAILURE() << "no pose at " << rt;
-    return json::object();
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const json& e : trace)
-      if (e["ev"] == "log" && e["level"] == "error") out.push_back(e["msg"]);
-    return out;
-  }
+  json pose(double rt) const { return test::pose_at(trace, rt); }
+  std::vector<std::string> errors() const { return test::trace_errors(trace); }
 };
 
 LevelRun play_level_one(const std::string& script) {
@@ -109,7 +99,7 @@ TEST(DrivingRulesRun, StraightThroughTheHurdleAndTheRedLight) {
   EXPECT_EQ(signals["totalChances"], 2);
   EXPECT_EQ(signals["chancesText"]["text"], " 2");
   // The verdict stopped the cycle: the signal stays red.
-  EXPECT_EQ(signals["isGreenArray"], json::array({false}));
+  EXPECT_EQ(signals["isGreenArray"][0], false);  // level 1's crossing; the town's follow
   EXPECT_FALSE(run.shown(std::string(kCrossing) + "Green", true, *red));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/log_capture.h"
+
 #include "core/probe.h"
 
 namespace td::test {
@@ -83,7 +85,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_TRUE(journal.lines.empty());
   o->set_active(true);
   engine.frame(kFrame);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.awake", "late.on_enable", "late.start"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"late.awake", "late.on_enable", "late.start"}));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStart) {
@@ -138,22 +141,18 @@ TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndSurvivorsStay) {
 }
 
 TEST_F(LifecycleTest, ExceptionInCallbackEndsOnlyThatCallback) {
-  set_log_echo(false);
-  std::vector<std::string> errors;
-  set_log_sink([&](LogLevel l, std::string_view m) {
-    if (l == LogLevel::error) errors.emplace_back(m);
-  });
+  LogCapture log;
   auto* t = engine.create_object("t")->add_component<Thrower>();
   Probe* after = make("after");
   after->log_frames = true;
   engine.frame(kFrame);
   engine.frame(kFrame);
-  set_log_sink(nullptr);
-  set_log_echo(true);
+  const std::vector<std::string> errors = log.of(LogLevel::error);
   EXPECT_EQ(t->updates, 2);
   EXPECT_EQ(journal.count("after.update"), 2u);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("t (Thrower): update: missing reference"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("t (Thrower): update: missing reference"), std::string::npos)
+      << errors[0];
 }
 
 TEST_F(LifecycleTest, MessagesCallNamedHandlers) {

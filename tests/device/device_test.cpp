@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/log_capture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,20 +26,6 @@ struct UrlTrace : TraceCollector {
     for (auto& e : events)
       if (e.value("ev", "") == "url") out.push_back(e.value("url", ""));
     return out;
-  }
-};
-
-struct LogCatcher {
-  std::vector<std::string> warnings;
-  LogCatcher() {
-    set_log_echo(false);
-    set_log_sink([this](LogLevel l, std::string_view m) {
-      if (l == LogLevel::warning) warnings.emplace_back(m);
-    });
-  }
-  ~LogCatcher() {
-    set_log_sink(nullptr);
-    set_log_echo(true);
   }
 };
 
@@ -117,7 +105,8 @@ struct DeviceTest : ::testing::Test {
 };
 
 TEST_F(DeviceTest, AcceptedUrlsAreTracedAndOnlyLaunchedWhenAllowed) {
-  LogCatcher log;
+  LogCapture log;
+  const auto warnings = [&log] { return log.of(LogLevel::warning); };
   Device& d = device(engine);
   EXPECT_EQ(&d, &device(engine)) << "one device per engine";
   EXPECT_FALSE(d.launch_browser()) << "headless by default: nothing is started";
@@ -128,7 +117,7 @@ TEST_F(DeviceTest, AcceptedUrlsAreTracedAndOnlyLaunchedWhenAllowed) {
   }
   EXPECT_EQ(trace.urls(), accepted);
   EXPECT_TRUE(launched.empty());
-  EXPECT_EQ(log.warnings.size(), std::size(kUrls) - accepted.size());
+  EXPECT_EQ(warnings().size(), std::size(kUrls) - accepted.size());
 
   d.set_launch_browser(true);
   d.open_url("https://example.com/a");
@@ -137,13 +126,14 @@ TEST_F(DeviceTest, AcceptedUrlsAreTracedAndOnlyLaunchedWhenAllowed) {
 }
 
 TEST_F(DeviceTest, RefusalsNameTheUrlSafely) {
-  LogCatcher log;
+  LogCapture log;
+  const auto warnings = [&log] { return log.of(LogLevel::warning); };
   device(engine).open_url("javascript:alert(1)");
   device(engine).open_url("http://x\n[info] forged");
-  ASSERT_EQ(log.warnings.size(), 2u);
-  EXPECT_NE(log.warnings[0].find("'javascript:alert(1)'"), std::string::npos) << log.warnings[0];
-  EXPECT_EQ(log.warnings[1].find('\n'), std::string::npos) << "no raw newline in the log";
-  EXPECT_NE(log.warnings[1].find("http://x\\x0A[info] forged"), std::string::npos);
+  ASSERT_EQ(warnings().size(), 2u);
+  EXPECT_NE(warnings()[0].find("'javascript:alert(1)'"), std::string::npos) << warnings()[0];
+  EXPECT_EQ(warnings()[1].find('\n'), std::string::npos) << "no raw newline in the log";
+  EXPECT_NE(warnings()[1].find("http://x\\x0A[info] forged"), std::string::npos);
   EXPECT_TRUE(trace.urls().empty());
 }
 
@@ -169,16 +159,18 @@ TEST_F(DeviceTest, ARefusedUrlIsLoggedCutShort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCatcher log;
+    LogCapture log;
+    const auto warnings = [&log] { return log.of(LogLevel::warning); };
     EXPECT_FALSE(device(engine).open_url(c.url));
-    ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_NE(log.warnings[0].find(c.logged), std::string::npos) << log.warnings[0];
-    EXPECT_LT(log.warnings[0].size(), 1000u);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find(c.logged), std::string::npos) << warnings()[0];
+    EXPECT_LT(warnings()[0].size(), 1000u);
   }
 }
 
 TEST_F(DeviceTest, AFailedLaunchIsAWarningButTheUrlWasAccepted) {
-  LogCatcher log;
+  LogCapture log;
+  const auto warnings = [&log] { return log.of(LogLevel::warning); };
   Device& d = device(engine);
   d.set_launch_browser(true);
   d.set_launcher([](const std::string&, std::string& error) {
@@ -186,8 +178,8 @@ TEST_F(DeviceTest, AFailedLaunchIsAWarningButTheUrlWasAccepted) {
     return false;
   });
   EXPECT_TRUE(d.open_url("https://example.com"));
-  ASSERT_EQ(log.warnings.size(), 1u);
-  EXPECT_NE(log.warnings[0].find("cannot start xdg-open"), std::string::npos);
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_NE(warnings()[0].find("cannot start xdg-open"), std::string::npos);
 }
 
 TEST_F(DeviceTest, IdentityReachabilityFrameRateAndQuit) {

@@ -242,8 +242,8 @@ struct PickUpCase {
 };
 
 const PickUpCase kPickUps[] = {
-    {"L4_Pick", 4, false, "LevelData/Dat_2_L4_PickPoint"},
-    {"L8_Pick", 7, true, "Pos_others/L8_AfterPick"},
+    {"L4_Pick", 4, false, "Levels/Level_5/L4_PickPoint"},
+    {"L8_Pick", 7, true, "Levels/Level_8/L7_DrivingRules/L8_AfterPick"},
 };
 
 TEST_F(DrivingTest, PickUpsParkTheCarPlayTheDoorSceneAndHandItBack) {

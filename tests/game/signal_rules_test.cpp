@@ -22,6 +22,15 @@ class SignalTest : public DrivingTest {
   }
   game::TrafficSignalController& sc() { return signals(); }
 
+  // The car's controller also lists the town's junctions that other levels drive through;
+  // these tests judge level 1's crossing alone, entry 0, before the controller starts.
+  void play(int level) {
+    DrivingTest::play(level);
+    game::TrafficSignalController& c = sc();
+    for (auto* list : {&c.redLights, &c.yellowLights, &c.greenLights}) list->resize(1);
+    for (auto* list : {&c.activateTriggers, &c.ruleCheckTriggers}) list->resize(1);
+  }
+
   // Drives into `volume` (out of whatever the car was in); the time it got there.
   double enter(td::GameObject& volume) {
     move_car_to(volume);

@@ -128,8 +128,9 @@ void hurdle(const Pen& p) {
 }
 
 using Painter = void (*)(const Pen&);
-constexpr std::array<std::pair<std::string_view, Painter>, 19> kIcons{{
+constexpr std::array<std::pair<std::string_view, Painter>, 20> kIcons{{
     {"pause", pause},
+    {"rewind", replay},
     {"resume", play},
     {"next", play},
     {"play", play},

@@ -63,13 +63,8 @@ void WorldImpl::gather_trigger_events(std::vector<PendingEvent>& out) {
 }
 
 void WorldImpl::gather_collision_events(std::vector<PendingEvent>& out) {
-  struct Touch {
-    Collider* a;
-    Collider* b;
-    uint64_t sa, sb;
-    RawContact contact;
-  };
-  std::vector<Touch> now;
+  std::vector<Touch>& now = touches_scratch;
+  now.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -91,15 +86,19 @@ void WorldImpl::gather_collision_events(std::vector<PendingEvent>& out) {
         std::swap(sa, sb);
         c = {c.on_b, c.on_a, -c.normal_on_b, c.distance};
       }
-      now.push_back({a, b, sa, sb, c});
+      now.push_back({a, b, sa, sb, c, now.size()});
     }
   }
-  std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
+  // A total order (found order last): the same as a stable sort, without its buffer.
+  std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
     if (x.sa != y.sa) return x.sa < y.sa;
     if (x.sb != y.sb) return x.sb < y.sb;
-    return x.contact.distance < y.contact.distance;  // deepest first
+    if (x.contact.distance != y.contact.distance)
+      return x.contact.distance < y.contact.distance;  // deepest first
+    return x.order < y.order;
   });
-  std::vector<std::pair<uint64_t, uint64_t>> pairs;
+  std::vector<std::pair<uint64_t, uint64_t>>& pairs = pairs_scratch;
+  pairs.clear();
   for (size_t i = 0; i < now.size();) {
     size_t j = i;
     while (j < now.size() && now[j].sa == now[i].sa && now[j].sb == now[i].sb) ++j;
@@ -112,7 +111,7 @@ void WorldImpl::gather_collision_events(std::vector<PendingEvent>& out) {
     }
     i = j;
   }
-  touching = std::move(pairs);
+  touching.swap(pairs);
 }
 
 }  // namespace td::phys

@@ -167,6 +167,18 @@ class WorldImpl {
   std::vector<std::pair<uint64_t, uint64_t>> touching;  // collider serial pairs, sorted
   bool dirty = false;
 
+  // One contact point between two colliders, ordered by their serials.
+  struct Touch {
+    Collider* a;
+    Collider* b;
+    uint64_t sa, sb;
+    RawContact contact;
+    size_t order;  // as found, so that sorting never depends on the library's sort
+  };
+  // Kept between steps so that gathering contacts allocates nothing once they have grown.
+  std::vector<Touch> touches_scratch;
+  std::vector<std::pair<uint64_t, uint64_t>> pairs_scratch;
+
  private:
   void place(Collider* c);
   void unplace(Collider* c);
