@@ -95,7 +95,7 @@ TEST(TownLevelsFiveToSeven, TheAutopilotCompletesEachLevel) {
        0},
       {6,
        "at 0.5 autopilot on\n"
-       "at 110 quit\n",
+       "at 130 quit\n",  // with a wait at B2's light on the way
        {{"Level_7/L6_DrivingRules/L7_Passenger", false, 2, 60},
         {"Level_7/L6_DrivingRules/L7_Passenger_Aboard", true, 0, 0.01},
         {"Level_7/L6_DrivingRules/L7_DropOff_Route", true, 20.2, 0.1},

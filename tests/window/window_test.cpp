@@ -99,24 +99,21 @@ TEST_F(WindowTest, ScreenshotsShowThePolicyScreenAndALevelWithRoadCarAndSky) {
   EXPECT_GT(colour_count(level), 20) << "the level is blank";
   EXPECT_GT(mean_difference(policy, level), 20);
 
-  // Where each thing is seen from the chase camera at the start of level 1 (level 0 opens with
-  // its cut-scene).
+  // Where each thing is seen from the chase camera at the start of `--level 1` (level 0 opens
+  // with its cut-scene).
   struct Region {
     const char* what;
     float x, y;
     bool (*looks_right)(Rgb);
-    int half = 6;  // px round the point that are averaged
   };
   const Region regions[] = {
       {"sky", 0.5f, 0.04f, [](Rgb c) { return c.b > 180 && c.b > c.r + 20 && c.g > c.r; }},
       {"road", 0.42f, 0.92f,
        [](Rgb c) { return c.r < 110 && c.g < 110 && c.b < 120 && std::abs(c.r - c.b) < 25; }},
-      // Its back, a narrow band in the shade below the control-scheme picture that the driving
-      // UI shows in the middle.
-      {"car", 0.5f, 0.565f, [](Rgb c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; }, 2},
+      {"car", 0.5f, 0.54f, [](Rgb c) { return c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b; }},
   };
   for (const Region& r : regions) {
-    Rgb c = sample(level, r.x, r.y, r.half);
+    Rgb c = sample(level, r.x, r.y);
     EXPECT_TRUE(r.looks_right(c)) << r.what << " at (" << r.x << ", " << r.y << ") is rgb(" << c.r
                                   << ", " << c.g << ", " << c.b << ")";
   }
