@@ -66,6 +66,17 @@ nlohmann::json pose_at(const std::vector<nlohmann::json>& trace, double rt) {
   return nlohmann::json::object();
 }
 
+std::vector<nlohmann::json> play_level(int level, const std::string& script) {
+  TempDir dir;
+  const auto trace = dir / "trace.jsonl";
+  const RunResult r = run_towndrive(
+      {"--headless", "--assets", TD_ASSETS_DIR, "--ads", "in_service=false", "--scene", "GM_PLay",
+       "--level", std::to_string(level), "--script", dir.write("play.txt", script).string(),
+       "--trace", trace.string(), "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return read_trace(trace);
+}
+
 namespace {
 
 std::string quote(const std::string& s) {

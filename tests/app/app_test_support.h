@@ -49,6 +49,10 @@ struct RunResult {
 };
 // Runs the built towndrive with `args`; `env` is put before it (e.g. "env -u DISPLAY").
 RunResult run_towndrive(const std::vector<std::string>& args, const std::string& env = "");
+// Plays "GM_PLay" at `level` headless from `script`, on a fresh store and with no ad network (a
+// shown advert would hold the game while the script's clock runs on); the run's trace. A run
+// that does not end well fails the test.
+std::vector<nlohmann::json> play_level(int level, const std::string& script);
 
 // A behaviour with a field of every kind and a handler of every argument kind.
 class Gauge : public td::Behaviour {

@@ -25,16 +25,8 @@ struct Outcome {
 };
 
 Outcome play(int level, const std::string& script) {
-  test::TempDir dir;
-  const auto trace = dir / "trace.jsonl";
-  // No ad network: a shown advert would hold the game while the script's clock runs on.
-  const auto r = test::run_towndrive(
-      {"--headless", "--assets", TD_ASSETS_DIR, "--ads", "in_service=false", "--scene", "GM_PLay",
-       "--level", std::to_string(level), "--script", dir.write("play.txt", script).string(),
-       "--trace", trace.string(), "--data-dir", (dir / "data").string()});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
   Outcome out;
-  for (const json& e : test::read_trace(trace)) {
+  for (const json& e : test::play_level(level, script)) {
     const double rt = e["rt"].get<double>();
     if (e["ev"] == "active" && e["value"] == true) {
       if (e["path"] == "Canvas/Complete_Panel" && !out.complete) out.complete = rt;

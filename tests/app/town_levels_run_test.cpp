@@ -49,15 +49,7 @@ struct TownRun {
 };
 
 TownRun play(int level, const std::string& script) {
-  test::TempDir dir;
-  const auto trace = dir / "trace.jsonl";
-  // No ad network: a shown advert would hold the game while the script's clock runs on.
-  const auto r = test::run_towndrive(
-      {"--headless", "--assets", TD_ASSETS_DIR, "--ads", "in_service=false", "--scene", "GM_PLay",
-       "--level", std::to_string(level), "--script", dir.write("play.txt", script).string(),
-       "--trace", trace.string(), "--data-dir", (dir / "data").string()});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return {test::read_trace(trace)};
+  return {test::play_level(level, script)};
 }
 
 struct Completion {
