@@ -55,4 +55,48 @@ TEST_F(SceneCheck, EverySceneLoadsWithKnownTagsAndBoundButtons) {
   }
 }
 
+TEST_F(SceneCheck, GameplayListsAreLongEnoughAndEveryLevelHasAStartRouteAndEnd) {
+  engine.load_scene_now("Start");
+  engine.load_scene_now("GM_PLay");
+  game::GamePlay* gp = engine.find_object_of_type<game::GamePlay>();
+  ASSERT_NE(gp, nullptr);
+  struct Minimum {
+    const char* list;
+    size_t size, at_least;
+  };
+  const Minimum lists[] = {
+      {"Levels_Game", gp->Levels_Game.size(), 8},
+      {"Pos_Start", gp->Pos_Start.size(), 8},
+      {"other_Dat", gp->other_Dat.size(), game::slot::dat::kMinimumCount},
+      {"L7", gp->L7.size(), 5},
+      {"Pos_others", gp->Pos_others.size(), 2},
+      {"CutScene", gp->CutScene.size(), 8},
+      {"Panels", gp->Panels.size(), 5},
+      {"BTN_SKIP", gp->BTN_SKIP.size(), 5},
+      {"Control_images", gp->Control_images.size(), 3},
+      {"Control_images2", gp->Control_images2.size(), 3},
+  };
+  for (const Minimum& m : lists) EXPECT_GE(m.size, m.at_least) << m.list;
+  // One of each per garage vehicle, in the same order.
+  EXPECT_EQ(gp->playerscript.size(), gp->vehicles.size());
+  EXPECT_EQ(gp->Level_1ANIM_Cars.size(), gp->vehicles.size());
+
+  for (size_t level = 0; level < gp->Levels_Game.size(); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    td::GameObject* root = gp->Levels_Game[level].get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(level < gp->Pos_Start.size() && gp->Pos_Start[level]) << "no start point";
+    // A route to drive: the level's own demo route, or the race route of the computer cars.
+    bool route = false, end = false;
+    std::function<void(td::GameObject&)> walk = [&](td::GameObject& o) {
+      route |= o.name() == "DemoRoute" && o.child_count() >= 2;
+      end |= o.compare_tag("Finish");
+      for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+    };
+    walk(*root);
+    EXPECT_TRUE(route) << root->path() << " has no DemoRoute";
+    EXPECT_TRUE(end || level == 5) << root->path() << " has no Finish";  // 5 ends by surviving
+  }
+}
+
 }  // namespace
