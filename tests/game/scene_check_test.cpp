@@ -10,6 +10,7 @@
 #include "game/driving/player.h"
 #include "game/flow/game_play.h"
 #include "game/flow/game_play_slots.h"
+#include "game/traffic/race_manager.h"
 #include "game_test_support.h"
 #include "platform/store/store_service.h"
 #include "platform/ui/button.h"
@@ -86,10 +87,11 @@ TEST_F(SceneCheck, GameplayListsAreLongEnoughAndEveryLevelHasAStartRouteAndEnd) 
     td::GameObject* root = gp->Levels_Game[level].get();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(level < gp->Pos_Start.size() && gp->Pos_Start[level]) << "no start point";
-    // A route to drive: the level's own demo route, or the race route of the computer cars.
+    // A route to drive: the level's own demo route, or the race with its route.
     bool route = false, end = false;
     std::function<void(td::GameObject&)> walk = [&](td::GameObject& o) {
-      route |= o.name() == "DemoRoute" && o.child_count() >= 2;
+      route |= (o.name() == "DemoRoute" && o.child_count() >= 2) ||
+               o.get_component<game::RaceManager>() != nullptr;
       end |= o.compare_tag("Finish");
       for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
     };
