@@ -3,6 +3,8 @@
 // start-up flow held back so a test drives the manager alone. Log lines go to the trace.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct AdWorld {
   td::remote::test::Scratch dir;
   td::Engine engine;
   Events trace;
+  std::optional<game::test::LogToTrace> log_to_trace;  // from launch() on
   td::ads::NetworkSettings network_settings;
   td::remote::Settings remote_settings;
   std::string app_version = "1.0.5";
@@ -33,10 +36,6 @@ struct AdWorld {
     network_settings.latency = 0.5;
     network_settings.show_seconds = 3;
     remote_settings.lockstep = true;
-  }
-  ~AdWorld() {
-    td::set_log_sink(nullptr);
-    td::set_log_echo(true);
   }
   AdWorld(const AdWorld&) = delete;
   AdWorld& operator=(const AdWorld&) = delete;
@@ -48,10 +47,7 @@ struct AdWorld {
     td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
-    td::set_log_echo(false);
-    td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
-      engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
-    });
+    log_to_trace.emplace(engine);
     td::ads::network(engine).configure(network_settings);
     if (remote_settings.source.empty())
       remote_settings.source = dir.write("config.json", document).string();

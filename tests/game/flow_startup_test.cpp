@@ -35,20 +35,15 @@ class StartupTest : public ::testing::Test {
  protected:
   td::Engine engine;
   Events trace;
+  std::optional<game::test::LogToTrace> log_to_trace;  // from SetUp on
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
     td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
-    td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
-      engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
-    });
+    log_to_trace.emplace(engine);
     engine.load_scene_now("Start");
-  }
-  void TearDown() override {
-    td::set_log_sink(nullptr);
-    td::set_log_echo(true);
   }
 
   void set_switch(size_t k, bool on) {

@@ -58,23 +58,17 @@ class GamePlayTest : public ::testing::Test {
  protected:
   td::Engine engine;
   Events trace;
-  double level_start = 0;  // game time of the last "GM_PLay" load
+  std::optional<game::test::LogToTrace> log_to_trace;  // from SetUp on
+  double level_start = 0;                              // game time of the last "GM_PLay" load
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
     td::install_store(engine, td::Store::in_memory());  // as start-up does
     engine.scenes().load_build_list(TD_ASSETS_DIR "/scenes/build.json");
     engine.set_trace(&trace);
-    td::set_log_echo(false);
-    td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
-      engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
-    });
+    log_to_trace.emplace(engine);
     engine.load_scene_now("Start");  // the ad manager comes from here, as in the game
     set_interstitial_switches(false);
-  }
-  void TearDown() override {
-    td::set_log_sink(nullptr);
-    td::set_log_echo(true);
   }
 
   // Starts `level` with `vehicle`, as the level selection does.

@@ -21,6 +21,24 @@ inline void register_everything(td::ComponentRegistry& registry) {
   game::register_game_components(registry);
 }
 
+// While alive, the game's log lines go into the engine's trace as `log` events, as the runner
+// writes them, and stay off stderr.
+class LogToTrace {
+ public:
+  explicit LogToTrace(td::Engine& engine) {
+    td::set_log_echo(false);
+    td::set_log_sink([&engine](td::LogLevel level, std::string_view msg) {
+      engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
+    });
+  }
+  ~LogToTrace() {
+    td::set_log_sink(nullptr);
+    td::set_log_echo(true);
+  }
+  LogToTrace(const LogToTrace&) = delete;
+  LogToTrace& operator=(const LogToTrace&) = delete;
+};
+
 // The three control-scheme buttons, named alike on the menu's settings and the pause panel.
 struct SchemeButton {
   const char* button;

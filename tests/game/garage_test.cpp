@@ -1,5 +1,5 @@
 // The garage: ownership and prices, browsing with its timed change and locked buttons,
-// buying, the two rewarded adverts, the spec bars and the scenes it names.
+// buying, the two rewarded adverts, the performance bars and the scenes it names.
 #include <map>
 
 #include "game/ads/admob_ad_manager.h"

@@ -4,6 +4,8 @@
 // count steps.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -49,19 +51,13 @@ class TrafficWorld : public ::testing::Test {
  protected:
   td::Engine engine;
   game::test::Events trace;
+  std::optional<game::test::LogToTrace> log_to_trace;  // from SetUp on
 
   void SetUp() override {
     game::test::register_everything(engine.registry());
     engine.set_trace(&trace);
-    td::set_log_echo(false);
-    td::set_log_sink([this](td::LogLevel level, std::string_view msg) {
-      engine.trace({{"ev", "log"}, {"level", td::log_level_name(level)}, {"msg", msg}});
-    });
+    log_to_trace.emplace(engine);
     td::physics(engine).set_gravity({0, 0, 0});
-  }
-  void TearDown() override {
-    td::set_log_sink(nullptr);
-    td::set_log_echo(true);
   }
 
   void steps(int n = 1) {

@@ -29,7 +29,7 @@ class Garage : public td::Behaviour {
   static constexpr const char* kLeaveParameter = "two";
   // Game seconds of a vehicle change: the new one shows, the buttons unlock, the old one hides.
   static constexpr double kArriveAfter = 1, kUnlockAfter = 1, kHideAfter = 2;
-  // Spec bars aim somewhere in this range of fill.
+  // Performance bars aim somewhere in this range of fill.
   static constexpr float kBarLow = 0.2f, kBarHigh = 1;
 
   std::vector<td::Ref<td::GameObject>> Panel;
