@@ -1,5 +1,5 @@
-// The garage's performance bars: decorative, they show no vehicle data. Each vehicle change aims
-// every bar at a new random fill and animates it there.
+// The garage's performance bars: decorative, they show no vehicle data. Each vehicle change
+// aims every bar at a new random fill and animates it there.
 #include <algorithm>
 
 #include "game/flow/level_checks.h"
