@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "game/driving/player.h"
 #include "game/flow/game_play.h"
 #include "game/flow/game_play_slots.h"
 #include "game/traffic/race_manager.h"

@@ -28,6 +28,14 @@ std::filesystem::path asset_path(const json& name, const std::filesystem::path& 
 
 namespace {
 
+json parse_text(const std::string& text, const std::string& label) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw SceneError(label, "", std::string("malformed JSON: ") + e.what());
+  }
+}
+
 json parse_file(const std::filesystem::path& file, const std::string& label) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
@@ -36,11 +44,7 @@ json parse_file(const std::filesystem::path& file, const std::string& label) {
   if (!in) throw SceneError(label, "", "cannot open the scene file");
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    throw SceneError(label, "", std::string("malformed JSON: ") + e.what());
-  }
+  return parse_text(ss.str(), label);
 }
 
 // Puts includes and generated objects in place, in one scene document and the files it
@@ -125,15 +129,8 @@ class Expander {
 SceneDocument read_scene_document(const SceneEntry& entry, const ComponentRegistry& registry) {
   SceneDocument out;
   out.label = entry.file.empty() ? "(scene " + entry.name + ")" : entry.file.string();
-  if (entry.file.empty()) {
-    try {
-      out.doc = json::parse(entry.text);
-    } catch (const json::parse_error& e) {
-      throw SceneError(out.label, "", std::string("malformed JSON: ") + e.what());
-    }
-  } else {
-    out.doc = parse_file(entry.file, out.label);
-  }
+  out.doc =
+      entry.file.empty() ? parse_text(entry.text, out.label) : parse_file(entry.file, out.label);
   if (!out.doc.is_object() || !out.doc.contains("objects")) return out;  // the builder says why
   json prefabs = out.doc.contains("prefabs") && out.doc["prefabs"].is_object() ? out.doc["prefabs"]
                                                                                : json::object();
