@@ -7,29 +7,40 @@ namespace td {
 namespace {
 
 // Every built-in mesh: indices in range, unit normals, inside the unit box, and each face's
-// normal pointing away from the centre (the plane faces up).
+// normal pointing away from the centre (the plane faces up), at both levels of detail.
 TEST(MeshTest, BuiltInMeshesAreClosedOutwardFacingAndUnitSized) {
-  for (int i = 0; i < kPrimitiveCount; ++i) {
-    auto p = static_cast<Primitive>(i);
-    MeshData m = build_mesh(p);
-    SCOPED_TRACE(i);
-    ASSERT_GT(m.triangles(), 0u);
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    for (uint32_t idx : m.indices) ASSERT_LT(idx, m.vertices.size());
-    for (const Vertex& v : m.vertices) {
-      EXPECT_NEAR(v.normal.length(), 1, 1e-4);
-      for (float c : {v.position.x, v.position.y, v.position.z})
-        EXPECT_LE(std::abs(c), 0.5f + 1e-5f);
+  for (MeshDetail detail : {MeshDetail::full, MeshDetail::low})
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+      auto p = static_cast<Primitive>(i);
+      MeshData m = build_mesh(p, detail);
+      SCOPED_TRACE(testing::Message()
+                   << "primitive " << i << " detail " << static_cast<int>(detail));
+      ASSERT_GT(m.triangles(), 0u);
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      for (uint32_t idx : m.indices) ASSERT_LT(idx, m.vertices.size());
+      for (const Vertex& v : m.vertices) {
+        EXPECT_NEAR(v.normal.length(), 1, 1e-4);
+        for (float c : {v.position.x, v.position.y, v.position.z})
+          EXPECT_LE(std::abs(c), 0.5f + 1e-5f);
+      }
+      for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vertex& a = m.vertices[m.indices[t]];
+        Vec3 centre = (a.position + m.vertices[m.indices[t + 1]].position +
+                       m.vertices[m.indices[t + 2]].position) /
+                      3;
+        Vec3 out = p == Primitive::plane ? Vec3::up() : centre;
+        EXPECT_GT(dot(a.normal, out), -1e-4f) << "triangle " << t / 3 << " faces inwards";
+      }
     }
-    for (size_t t = 0; t < m.indices.size(); t += 3) {
-      const Vertex& a = m.vertices[m.indices[t]];
-      Vec3 centre = (a.position + m.vertices[m.indices[t + 1]].position +
-                     m.vertices[m.indices[t + 2]].position) /
-                    3;
-      Vec3 out = p == Primitive::plane ? Vec3::up() : centre;
-      EXPECT_GT(dot(a.normal, out), -1e-4f) << "triangle " << t / 3 << " faces inwards";
-    }
-  }
+}
+
+// The low detail is what far objects and shadows cost: round meshes must really get cheaper.
+TEST(MeshTest, LowDetailCutsRoundMeshesAndKeepsFlatOnes) {
+  for (Primitive p : {Primitive::cylinder, Primitive::sphere})
+    EXPECT_LE(build_mesh(p, MeshDetail::low).triangles() * 2,
+              build_mesh(p, MeshDetail::full).triangles());
+  EXPECT_EQ(build_mesh(Primitive::box, MeshDetail::low).triangles(),
+            build_mesh(Primitive::box).triangles());
 }
 
 TEST(MeshTest, NamesMapToPrimitivesAndUnknownNamesDoNot) {

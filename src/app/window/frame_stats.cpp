@@ -20,7 +20,7 @@ void FrameStats::begin() {
   if (window_start_ < 0) window_start_ = wall0_;
 }
 
-void FrameStats::end(int draw_calls, int64_t triangles, std::FILE* out) {
+void FrameStats::end(int draw_calls, int64_t triangles, float render_scale, std::FILE* out) {
   double wall = clock_s(CLOCK_MONOTONIC), cpu = clock_s(CLOCK_PROCESS_CPUTIME_ID);
   wall_sum_ += wall - wall0_;
   cpu_sum_ += cpu - cpu0_;
@@ -28,9 +28,11 @@ void FrameStats::end(int draw_calls, int64_t triangles, std::FILE* out) {
   ++frames_;
   if (wall - window_start_ < 1.0) return;
   if (out)
-    std::fprintf(out, "stats: %d fps, frame %.1f ms, cpu %.1f ms, %d draw calls, %lld triangles\n",
+    std::fprintf(out,
+                 "stats: %d fps, frame %.1f ms, cpu %.1f ms, %d draw calls, %lld triangles, "
+                 "world at %.0f%%\n",
                  frames_, wall_sum_ * 1000 / frames_, cpu_sum_ * 1000 / frames_, draw_calls,
-                 static_cast<long long>(triangles));
+                 static_cast<long long>(triangles), render_scale * 100);
   if (out) std::fflush(out);
   wall_sum_ = cpu_sum_ = 0;
   frames_ = 0;

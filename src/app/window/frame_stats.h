@@ -1,5 +1,6 @@
 #pragma once
-// --stats: once a second, the mean wall and CPU time of a frame, draw calls and triangles.
+// --stats: once a second, the mean wall and CPU time of a frame, draw calls, triangles and the
+// share of the window's pixels the world was drawn at.
 #include <cstdint>
 #include <cstdio>
 
@@ -10,7 +11,7 @@ class FrameStats {
   // Starts timing a frame.
   void begin();
   // Ends it; prints a line when a second of frames has gathered.
-  void end(int draw_calls, int64_t triangles, std::FILE* out);
+  void end(int draw_calls, int64_t triangles, float render_scale, std::FILE* out);
 
   double last_cpu_ms() const { return last_cpu_ms_; }
 

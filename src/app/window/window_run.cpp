@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,8 @@
 #include "app/window/gamepads.h"
 #include "app/window/keyboard_drive.h"
 #include "app/window/png_file.h"
+#include "app/window/render_budget.h"
+#include "app/window/software_gl.h"
 #include "app/window/touch_controls.h"
 #include "app/window/ui_font.h"
 #include "app/window/ui_painter.h"
@@ -47,8 +49,6 @@ namespace {
 
 constexpr int64_t kMousePointer = -1;  // fingers have ids of their own
 constexpr int64_t kNoPointer = INT64_MIN;
-constexpr float kSoftwareRenderScale =
-    0.75f;                         // of the window's pixels, under mesa's software renderer
 constexpr float kDrawReach = 280;  // m: past the fog's end nothing shows
 constexpr double kScreenshotGrace =
     120;  // s of real time past --at before the shot is taken anyway
@@ -125,6 +125,7 @@ bool display_available() {
 }
 
 int run_window(const Options& o, const FrameHook& hook) {
+  prepare_gl_driver();
   Sdl sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "towndrive: cannot open a window: %s\n", SDL_GetError());
@@ -161,12 +162,16 @@ int run_window(const Options& o, const FrameHook& hook) {
   int code = 0;
   {
     std::unique_ptr<td::gl::Renderer> renderer;
+    // A software rasteriser shades every pixel on the CPU: it draws the world at fewer of them,
+    // as many as its frame budget allows.
+    std::optional<RenderBudget> budget;
     try {
       renderer = std::make_unique<td::gl::Renderer>();
-      // A software rasteriser shades every pixel on the CPU: draw the world at fewer of them.
       const char* gl_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-      if (gl_name && (std::strstr(gl_name, "llvmpipe") || std::strstr(gl_name, "softpipe")))
-        renderer->look.render_scale = kSoftwareRenderScale;
+      if (gl_name && is_software_renderer(gl_name)) {
+        budget.emplace(RenderBudgetSettings{}, kSoftwareRenderScale);
+        renderer->look.render_scale = budget->scale();
+      }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "towndrive: %s\n", e.what());
       code = 1;
@@ -342,7 +347,9 @@ int run_window(const Options& o, const FrameHook& hook) {
       }
       SDL_GL_SwapWindow(sdl.window);
       const td::gl::RenderStats& rs = renderer->stats();
-      stats.end(rs.draw_calls, rs.triangles, o.stats ? stdout : nullptr);
+      stats.end(rs.draw_calls, rs.triangles, renderer->look.render_scale,
+                o.stats ? stdout : nullptr);
+      if (budget) renderer->look.render_scale = budget->update(stats.last_cpu_ms(), dt);
     }
     SDL_StopTextInput();
     sounds.reset();  // before the engine whose audio system it feeds

@@ -7,7 +7,10 @@ namespace td {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 16;  // cylinder and sphere; enough for a low-poly town
+// Facets around cylinders and spheres: enough for a low-poly town up close, and for far objects
+// and shadows, where a facet is a few pixels, half as many.
+constexpr int kRoundSegments = 16;
+constexpr int kLowRoundSegments = 8;
 
 // A flat quad from four corners in order; the normal comes from their winding.
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -70,16 +73,15 @@ MeshData ramp() {
   return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   MeshData m;
   const float r = 0.5f, h = 0.5f;
-  for (int i = 0; i < kRoundSegments; ++i) {
-    float a0 = 2 * kPi * i / kRoundSegments, a1 = 2 * kPi * (i + 1) / kRoundSegments;
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
     Vec3 p0{r * std::sin(a0), 0, r * std::cos(a0)}, p1{r * std::sin(a1), 0, r * std::cos(a1)};
     // Side with smooth normals.
     auto base = static_cast<uint32_t>(m.vertices.size());
-    float u0 = static_cast<float>(i) / kRoundSegments,
-          u1 = static_cast<float>(i + 1) / kRoundSegments;
+    float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
     m.vertices.push_back({p0 + Vec3{0, -h, 0}, p0.normalized(), u0, 0});
     m.vertices.push_back({p1 + Vec3{0, -h, 0}, p1.normalized(), u1, 0});
     m.vertices.push_back({p1 + Vec3{0, h, 0}, p1.normalized(), u1, 1});
@@ -91,21 +93,21 @@ MeshData cylinder() {
   return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int segments) {
   MeshData m;
-  const int rings = kRoundSegments / 2;
+  const int rings = segments / 2;
   for (int y = 0; y <= rings; ++y) {
     float phi = kPi * y / rings;
-    for (int x = 0; x <= kRoundSegments; ++x) {
-      float theta = 2 * kPi * x / kRoundSegments;
+    for (int x = 0; x <= segments; ++x) {
+      float theta = 2 * kPi * x / segments;
       Vec3 n{std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)};
       m.vertices.push_back(
-          {n * 0.5f, n, static_cast<float>(x) / kRoundSegments, static_cast<float>(y) / rings});
+          {n * 0.5f, n, static_cast<float>(x) / segments, static_cast<float>(y) / rings});
     }
   }
-  const auto row = static_cast<uint32_t>(kRoundSegments + 1);
+  const auto row = static_cast<uint32_t>(segments + 1);
   for (uint32_t y = 0; y < static_cast<uint32_t>(rings); ++y)
-    for (uint32_t x = 0; x < static_cast<uint32_t>(kRoundSegments); ++x) {
+    for (uint32_t x = 0; x < static_cast<uint32_t>(segments); ++x) {
       uint32_t a = y * row + x, b = a + row;
       for (uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(k);
     }
@@ -126,14 +128,15 @@ std::optional<Primitive> primitive_named(std::string_view name) {
   return std::nullopt;
 }
 
-MeshData build_mesh(Primitive p) {
+MeshData build_mesh(Primitive p, MeshDetail detail) {
+  const int segments = detail == MeshDetail::full ? kRoundSegments : kLowRoundSegments;
   switch (p) {
     case Primitive::box:
       return box();
     case Primitive::cylinder:
-      return cylinder();
+      return cylinder(segments);
     case Primitive::sphere:
-      return sphere();
+      return sphere(segments);
     case Primitive::plane:
       return plane();
     case Primitive::ramp:

@@ -28,6 +28,9 @@ struct MeshData {
   size_t triangles() const { return indices.size() / 3; }
 };
 
-MeshData build_mesh(Primitive p);
+// How finely round meshes are cut; flat ones are the same at both.
+enum class MeshDetail : uint8_t { full, low };
+
+MeshData build_mesh(Primitive p, MeshDetail detail = MeshDetail::full);
 
 }  // namespace td

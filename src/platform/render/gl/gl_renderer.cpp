@@ -58,11 +58,32 @@ struct GpuMesh {
   GLsizei index_count = 0;
 };
 
+constexpr int kDetailCount = 2;
+constexpr size_t kMeshSlots = kPrimitiveCount * kDetailCount;
+// Round meshes whose nearest point is farther than this use the low detail; shadows always do.
+constexpr float kLowDetailDistance = 35;  // m
+
+size_t mesh_slot(Primitive p, MeshDetail d) {
+  return static_cast<size_t>(p) * kDetailCount + static_cast<size_t>(d);
+}
+
+// The item's unit mesh fits in a cube of side 1: its world centre and a radius around it.
+struct Bound {
+  Vec3 centre;
+  float radius;
+};
+Bound bound_of(const Mat4& w) {
+  float sum = 0;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) sum += w.at(r, c) * w.at(r, c);
+  return {{w.at(0, 3), w.at(1, 3), w.at(2, 3)}, 0.5f * std::sqrt(sum)};
+}
+
 // Groups of one mesh and texture. Ground surfaces go last, so that what stands on them hides
 // most of their pixels before they are shaded.
-int key_of(const DrawItem& d) {
-  int k = static_cast<int>(d.mesh) * kTextureKindCount + static_cast<int>(d.texture);
-  return is_ground_texture(d.texture) ? k + kPrimitiveCount * kTextureKindCount : k;
+int key_of(size_t slot, TextureKind texture) {
+  int k = static_cast<int>(slot) * kTextureKindCount + static_cast<int>(texture);
+  return is_ground_texture(texture) ? k + static_cast<int>(kMeshSlots) * kTextureKindCount : k;
 }
 
 }  // namespace
@@ -75,24 +96,59 @@ Mat4 view_projection(const RenderView& view) {
 }
 
 struct Renderer::Impl {
-  GLuint scene = 0, shadow = 0, sky = 0, sky_vao = 0;
+  GLuint scene = 0, shadow = 0, sky = 0, stretch = 0, sky_vao = 0;
   GLuint instances = 0;
   size_t instance_capacity = 0;
-  std::array<GpuMesh, kPrimitiveCount> meshes{};
+  std::array<GpuMesh, kMeshSlots> meshes{};
   std::array<GLuint, kTextureKindCount> textures{};
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 0;
   GLuint scaled_fbo = 0, scaled_colour = 0, scaled_depth = 0;
   int scaled_w = 0, scaled_h = 0;
   std::vector<Instance> staging;
+  // Per frame, kept to spare allocations: items in drawing order, and the groups.
+  struct Entry {
+    int key;
+    size_t item;
+    bool operator<(const Entry& o) const { return key != o.key ? key < o.key : item < o.item; }
+  };
+  std::vector<Entry> order, casters;
+  struct Group {
+    size_t first, count;
+    size_t mesh;
+    TextureKind texture;
+  };
+  std::vector<Group> groups, shadow_groups;
+
+  static void put(Instance& in, const DrawItem& d) {
+    std::copy(d.world.m.begin(), d.world.m.end(), in.m);
+    in.color[0] = d.color.x, in.color[1] = d.color.y, in.color[2] = d.color.z, in.color[3] = d.glow;
+    in.params[0] = d.shine, in.params[1] = d.tile_u, in.params[2] = d.tile_v;
+    in.params[3] = d.swap_uv ? 1.0f : 0.0f;
+  }
+
+  // Runs of equal keys in `keys` (sorted) starting at `base` in the instance buffer.
+  static void group_runs(const std::vector<Entry>& keys, const std::vector<DrawItem>& items,
+                         size_t base, const std::vector<size_t>& slots, std::vector<Group>& out) {
+    out.clear();
+    for (size_t i = 0; i < keys.size();) {
+      size_t j = i;
+      while (j < keys.size() && keys[j].key == keys[i].key) ++j;
+      const size_t item = keys[i].item;
+      out.push_back({base + i, j - i, slots[item], items[item].texture});
+      i = j;
+    }
+  }
+  std::vector<size_t> slots, shadow_slots;
 
   GLint loc(GLuint p, const char* name) const { return glGetUniformLocation(p, name); }
 
   void build_meshes() {
     glGenBuffers(1, &instances);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-      MeshData data = build_mesh(static_cast<Primitive>(i));
-      GpuMesh& g = meshes[static_cast<size_t>(i)];
+    for (size_t i = 0; i < kMeshSlots; ++i) {
+      MeshData data = build_mesh(static_cast<Primitive>(i / kDetailCount),
+                                 static_cast<MeshDetail>(i % kDetailCount));
+      GpuMesh& g = meshes[i];
       glGenVertexArrays(1, &g.vao);
       glBindVertexArray(g.vao);
       glGenBuffers(1, &g.vbo);
@@ -164,15 +220,19 @@ struct Renderer::Impl {
     if (w == scaled_w && h == scaled_h) return;
     if (!scaled_fbo) {
       glGenFramebuffers(1, &scaled_fbo);
-      glGenRenderbuffers(1, &scaled_colour);
+      glGenTextures(1, &scaled_colour);
       glGenRenderbuffers(1, &scaled_depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, scaled_colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, scaled_colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, scaled_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, scaled_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_colour);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_depth);
     scaled_w = w, scaled_h = h;
   }
@@ -199,6 +259,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   impl_->scene = program(kSceneVertex, kSceneFragment);
   impl_->shadow = program(kShadowVertex, kShadowFragment);
   impl_->sky = program(kSkyVertex, kSkyFragment);
+  impl_->stretch = program(kStretchVertex, kStretchFragment);
   glGenVertexArrays(1, &impl_->sky_vao);
   impl_->build_meshes();
   impl_->build_textures();
@@ -216,7 +277,7 @@ Renderer::~Renderer() {
   if (r.shadow_fbo) glDeleteFramebuffers(1, &r.shadow_fbo);
   if (r.scaled_fbo) {
     glDeleteFramebuffers(1, &r.scaled_fbo);
-    glDeleteRenderbuffers(1, &r.scaled_colour);
+    glDeleteTextures(1, &r.scaled_colour);
     glDeleteRenderbuffers(1, &r.scaled_depth);
   }
   glDeleteBuffers(1, &r.instances);
@@ -224,50 +285,13 @@ Renderer::~Renderer() {
   glDeleteProgram(r.scene);
   glDeleteProgram(r.shadow);
   glDeleteProgram(r.sky);
+  glDeleteProgram(r.stretch);
 }
 
-void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
+void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) {
   Impl& r = *impl_;
   stats_ = {};
   stats_.items = static_cast<int>(items.size());
-  std::stable_sort(items.begin(), items.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return key_of(a) < key_of(b); });
-
-  // Upload every instance once; each group draws a run of them.
-  r.staging.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& d = items[i];
-    Instance& in = r.staging[i];
-    std::copy(d.world.m.begin(), d.world.m.end(), in.m);
-    in.color[0] = d.color.x, in.color[1] = d.color.y, in.color[2] = d.color.z, in.color[3] = d.glow;
-    in.params[0] = d.shine, in.params[1] = d.tile_u, in.params[2] = d.tile_v;
-    in.params[3] = d.swap_uv ? 1.0f : 0.0f;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, r.instances);
-  size_t bytes = r.staging.size() * sizeof(Instance);
-  if (bytes > r.instance_capacity) {
-    r.instance_capacity = std::max(bytes, r.instance_capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instance_capacity), nullptr,
-                 GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instance_capacity), nullptr,
-                 GL_STREAM_DRAW);  // orphan
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.staging.data());
-
-  struct Group {
-    size_t first, count;
-    Primitive mesh;
-    TextureKind texture;
-  };
-  std::vector<Group> groups;
-  for (size_t i = 0; i < items.size();) {
-    size_t j = i;
-    while (j < items.size() && key_of(items[j]) == key_of(items[i])) ++j;
-    groups.push_back({i, j - i, items[i].mesh, items[i].texture});
-    i = j;
-  }
-
   // The sun's view: an orthographic box around a point ahead of the camera.
   const float el = look.sun_elevation_degrees * kDegToRad,
               az = look.sun_azimuth_degrees * kDegToRad;
@@ -287,6 +311,44 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   const float reach = look.shadow_reach;
   Mat4 light_view_proj = Mat4::ortho(-reach, reach, -reach, reach, 1, 400) * snap * light_view;
 
+  // Drawing order: by mesh (near or far detail) and texture.
+  r.order.clear();
+  r.casters.clear();
+  r.slots.resize(items.size());
+  r.shadow_slots.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
+    const Bound b = bound_of(d.world);
+    const float distance = (b.centre - view.eye).length() - b.radius;
+    r.slots[i] =
+        mesh_slot(d.mesh, distance > kLowDetailDistance ? MeshDetail::low : MeshDetail::full);
+    r.order.push_back({key_of(r.slots[i], d.texture), i});
+    if (!d.shadow) continue;
+    // Shadow casters: those inside the sun's box, grouped by mesh only.
+    const Vec3 c = light_view_proj.transform_point(b.centre);
+    const float margin = 1 + b.radius / reach;
+    if (std::fabs(c.x) > margin || std::fabs(c.y) > margin) continue;
+    r.shadow_slots[i] = mesh_slot(d.mesh, MeshDetail::low);
+    r.casters.push_back({static_cast<int>(r.shadow_slots[i]), i});
+  }
+  std::sort(r.order.begin(), r.order.end());
+  std::sort(r.casters.begin(), r.casters.end());
+
+  // Upload every instance once (the casters again after them); each group draws a run of them.
+  r.staging.resize(r.order.size() + r.casters.size());
+  for (size_t i = 0; i < r.order.size(); ++i) Impl::put(r.staging[i], items[r.order[i].item]);
+  for (size_t i = 0; i < r.casters.size(); ++i)
+    Impl::put(r.staging[r.order.size() + i], items[r.casters[i].item]);
+  glBindBuffer(GL_ARRAY_BUFFER, r.instances);
+  size_t bytes = r.staging.size() * sizeof(Instance);
+  if (bytes > r.instance_capacity) r.instance_capacity = std::max(bytes, r.instance_capacity * 2);
+  // Orphaned each frame, so that the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instance_capacity), nullptr,
+               GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.staging.data());
+  Impl::group_runs(r.order, items, 0, r.slots, r.groups);
+  Impl::group_runs(r.casters, items, r.order.size(), r.shadow_slots, r.shadow_groups);
+
   GLint previous_fbo = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);
 
@@ -303,24 +365,13 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(r.shadow);
   glUniformMatrix4fv(r.loc(r.shadow, "u_light_view_proj"), 1, GL_FALSE, light_view_proj.m.data());
-  for (const Group& g : groups) {
-    // Flat ground casts nothing worth a pass; shadow casters are the items that opt in.
-    size_t first = g.first, end = g.first + g.count;
-    while (first < end) {
-      while (first < end && !items[first].shadow) ++first;
-      size_t last = first;
-      while (last < end && items[last].shadow) ++last;
-      if (last > first) {
-        const GpuMesh& m = r.meshes[static_cast<size_t>(g.mesh)];
-        r.bind_instances(m, first);
-        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(last - first));
-        ++stats_.draw_calls;
-        stats_.triangles +=
-            static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(last - first);
-      }
-      first = last;
-    }
+  for (const Impl::Group& g : r.shadow_groups) {
+    const GpuMesh& m = r.meshes[g.mesh];
+    r.bind_instances(m, g.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.count));
+    ++stats_.draw_calls;
+    stats_.triangles += static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(g.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -366,8 +417,8 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
   glActiveTexture(GL_TEXTURE0);
-  for (const Group& g : groups) {
-    const GpuMesh& m = r.meshes[static_cast<size_t>(g.mesh)];
+  for (const Impl::Group& g : r.groups) {
+    const GpuMesh& m = r.meshes[g.mesh];
     glBindTexture(GL_TEXTURE_2D, r.textures[static_cast<size_t>(g.texture)]);
     r.bind_instances(m, g.first);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
@@ -397,12 +448,18 @@ void Renderer::draw(const RenderView& view, std::vector<DrawItem>& items) {
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaled_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
-    glBlitFramebuffer(0, 0, out_w, out_h, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_fbo));
     glViewport(0, 0, view.width, view.height);
+    // Drawn as a textured triangle: cheaper than a filtered blit under a software rasteriser.
+    glDisable(GL_BLEND);
+    glUseProgram(r.stretch);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.scaled_colour);
+    glUniform1i(r.loc(r.stretch, "u_image"), 0);
+    glBindVertexArray(r.sky_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
   }
 }
 

@@ -52,7 +52,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Draws the sky and the items into the bound framebuffer (cleared first).
-  void draw(const RenderView& view, std::vector<DrawItem>& items);
+  void draw(const RenderView& view, const std::vector<DrawItem>& items);
   const RenderStats& stats() const { return stats_; }
   WorldLook look;
 

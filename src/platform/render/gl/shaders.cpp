@@ -127,4 +127,23 @@ void main() {
 }
 )";
 
+// The world drawn below the window's resolution, stretched over it: one triangle over the screen.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_image;
+out vec4 frag;
+void main() {
+  frag = texture(u_image, v_uv);
+}
+)";
+
 }  // namespace td::gl
