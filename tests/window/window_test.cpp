@@ -15,7 +15,7 @@
 #include "app/window/png_file.h"
 #include "app/window/window_run.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui_system.h"
+#include "window/sdl_input.h"
 #include "window/virtual_display.h"
 
 namespace {
@@ -126,16 +126,6 @@ TEST_F(WindowTest, AClickOnAcceptThroughSdlLeavesThePolicyScreen) {
   std::string error;
   o = *app::parse_options({"--data-dir", (dir / "data").string()}, error);
   bool clicked = false, left_policy = false, timed_out = false;
-  auto push_button = [](Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-  };
   auto hook = [&](td::Engine& engine, SDL_Window* window) {
     const std::string& scene = engine.active_scene_name();
     if (engine.time().real_time > 90) timed_out = true;
@@ -148,19 +138,7 @@ TEST_F(WindowTest, AClickOnAcceptThroughSdlLeavesThePolicyScreen) {
     }
     td::GameObject* accept = engine.find("PP_Panel/Accept");
     if (clicked || scene != "PP" || !accept || !accept->active_in_hierarchy()) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    td::Rect r = td::ui(engine).rect_of(*accept);
-    float scale = static_cast<float>(h) / td::UiSystem::kReferenceSize.y;
-    int x = static_cast<int>((r.x + r.w / 2) * scale),
-        y = static_cast<int>((r.y + r.h / 2) * scale);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = x;
-    move.motion.y = y;
-    SDL_PushEvent(&move);
-    push_button(SDL_MOUSEBUTTONDOWN, x, y);
-    push_button(SDL_MOUSEBUTTONUP, x, y);
+    window_test::push_click(engine, window, *accept);
     clicked = true;
   };
   EXPECT_EQ(app::window::run_window(o, hook), 0);
