@@ -80,7 +80,9 @@ Rgb zebra(int x, int y) {
 Rgb grass(int x, int y) {
   float patch = blotch(x, y, 32, 7);
   float n = 0.94f + 0.08f * noise(x, y, 3);
-  float dark = patch > 0.6f ? 0.88f : 1.0f;
+  // Soft-edged patches: hard ones line up into a visible pattern where the tile repeats.
+  float t = std::clamp((patch - 0.45f) / 0.35f, 0.0f, 1.0f);
+  float dark = 1.0f - 0.07f * t * t * (3 - 2 * t);
   return {0x7D / 255.0f * n * dark, 0xBE / 255.0f * n * dark, 0x5A / 255.0f * n * dark};
 }
 
