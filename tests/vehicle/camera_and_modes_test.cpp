@@ -44,6 +44,40 @@ TEST_F(VehicleFixture, ChaseCameraPrefersItsTargetAndSwitchesWithoutDrifting) {
   EXPECT_NEAR(cam->position().x, 50, 0.05f);  // a new target is taken at once
 }
 
+// A wall behind the car: the camera stands in front of it rather than inside it, and goes back
+// to its distance once the car has driven away from the wall. A passing body does not move it.
+TEST_F(VehicleFixture, ChaseCameraComesInFrontOfAWallButNotOfACar) {
+  CarController* c = car("Player", {0, 0, 0});  // facing +z; the camera wants z = -6
+  GameObject* wall = engine.create_object("Wall");
+  wall->set_position({0, 2, -3});
+  wall->add_component<BoxCollider>()->settings.size = {20, 4, 0.5f};
+  GameObject* cam = engine.create_object("Camera");
+  auto* chase = cam->add_component<ChaseCamera>();
+  engine.frame(1.0 / 60.0);
+  EXPECT_GT(cam->position().z, -2.75f) << "the camera is in or behind the wall";
+  EXPECT_LT(cam->position().z, 0);
+  c->set_inputs({1, 0, 0, 0});
+  run(3);
+  c->set_inputs({});
+  c->rigidbody()->settings.drag = 12;
+  run(3);
+  EXPECT_GT(c->game_object().position().z, 10);
+  EXPECT_LT(distance(cam->position(), chase->wanted_position()), 0.5f);
+
+  // A moving body between them (a lorry crossing) is seen past, not dodged.
+  const Vec3 before = cam->position();
+  GameObject* lorry = engine.create_object("Lorry");
+  lorry->set_position((before + c->game_object().position()) * 0.5f);
+  lorry->add_component<BoxCollider>()->settings.size = {8, 6, 1};
+  lorry->add_component<Rigidbody>()->settings.is_kinematic = true;
+  ASSERT_TRUE(world.raycast(c->game_object().position() + Vec3::up(),
+                            (before - c->game_object().position() - Vec3::up()).normalized(), 20,
+                            QueryFilter{&c->game_object()}))
+      << "the lorry is not in the way";
+  run(1.0 / 60.0);
+  EXPECT_LT(distance(cam->position(), before), 0.2f);
+}
+
 // The scheme belongs to the engine: it survives scene loads, a new engine starts on the wheel,
 // and only a real change reaches the trace.
 TEST(MobileControls, ModeIsPerEngineAndItsChangesAreTraced) {

@@ -1,8 +1,10 @@
 #include "platform/vehicle/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/vehicle/car_controller.h"
 
 namespace td {
@@ -14,6 +16,26 @@ void ChaseCameraSettings::fields(Fields& f) {
   f("look_height", look_height);
   f("follow_speed", follow_speed);
   f("turn_speed", turn_speed);
+}
+
+namespace {
+constexpr float kWallGap = 0.3f;  // m kept between the camera and a wall in its way
+constexpr float kNearest = 0.5f;  // m: it never comes closer to the look-at point than this
+}  // namespace
+
+// A wall or a building between the car and the camera: the camera comes in front of it, at once,
+// so it never shows the inside of a building; it falls back with its usual smoothing. Moving
+// bodies (traffic) are not walls, or it would jump at every car that passes.
+Vec3 ChaseCamera::clear_of_walls(Vec3 look_at, Vec3 camera) const {
+  Vec3 to_camera = camera - look_at;
+  const float reach = to_camera.length();
+  if (reach < kNearest) return camera;
+  const Vec3 dir = to_camera / reach;
+  QueryFilter filter;
+  filter.ignore = followed_.get();
+  auto hit = physics(engine()).raycast(look_at, dir, reach + kWallGap, filter);
+  if (!hit || hit->rigidbody) return camera;
+  return look_at + dir * std::max(kNearest, std::min(reach, hit->distance - kWallGap));
 }
 
 GameObject* ChaseCamera::pick_target() const {
@@ -41,6 +63,7 @@ void ChaseCamera::late_update() {
   Vec3 look_at = t->position() + Vec3::up() * settings.look_height;
   GameObject& cam = game_object();
   if (fresh) {
+    want = clear_of_walls(look_at, want);
     cam.set_position(want);
     cam.set_rotation(look_rotation(look_at - want));
     return;
@@ -49,7 +72,7 @@ void ChaseCamera::late_update() {
   if (dt <= 0) return;
   float k_move = 1 - std::exp(-settings.follow_speed * dt);
   float k_turn = 1 - std::exp(-settings.turn_speed * dt);
-  Vec3 p = lerp(cam.position(), want, k_move);
+  Vec3 p = clear_of_walls(look_at, lerp(cam.position(), want, k_move));
   cam.set_position(p);
   cam.set_rotation(slerp(cam.rotation(), look_rotation(look_at - p), k_turn));
 }

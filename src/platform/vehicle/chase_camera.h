@@ -1,6 +1,7 @@
 #pragma once
-// A camera that follows a car from behind and above, catching up smoothly. Put it on the camera
-// object; it moves that object after every update (so it sees the frame's final poses).
+// A camera that follows a car from behind and above, catching up smoothly and coming in front of
+// any wall between it and the car. Put it on the camera object; it moves that object after every
+// update (so it sees the frame's final poses).
 #include "platform/core/behaviour.h"
 
 namespace td {
@@ -29,6 +30,8 @@ class ChaseCamera : public Behaviour {
 
  private:
   GameObject* pick_target() const;
+  // `camera`, or a point in front of the first wall between it and `look_at`.
+  Vec3 clear_of_walls(Vec3 look_at, Vec3 camera) const;
 
   Ref<GameObject> followed_;
   Vec3 heading_{0, 0, 1};
