@@ -25,7 +25,10 @@ for level in 0 1 2 3 4 5 6 7; do
         --screenshot "$data/$level.png" --at "$seconds" --quit-after-screenshot 2>/dev/null | grep '^stats:' | tail -n +2)
   mean=$(awk '{for (i = 1; i <= NF; ++i) if ($i == "cpu") { s += $(i + 1); n++ }} END { if (n) printf "%.1f", s / n; else print "nan" }' <<<"$out")
   calls=$(awk '{for (i = 1; i <= NF; ++i) if ($i == "draw") c = $(i - 1)} END { print c }' <<<"$out")
-  echo "level $((level + 1)): cpu $mean ms a frame, $calls draw calls"
+  # The software renderer's share of pixels moves with its budget; show the range it used.
+  scales=$(awk '{for (i = 1; i <= NF; ++i) if ($i == "at") { v = $(i + 1) + 0; if (!n++ || v < lo) lo = v; if (v > hi) hi = v }}
+                END { if (n) printf "world at %d-%d%%", lo, hi }' <<<"$out")
+  echo "level $((level + 1)): cpu $mean ms a frame, $calls draw calls, $scales"
   worst=$(awk -v a="$worst" -v b="$mean" 'BEGIN { print (b > a ? b : a) }')
 done
 rm -rf "$data"
