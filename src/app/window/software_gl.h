@@ -6,8 +6,9 @@ namespace app::window {
 
 // Share of the window's pixels the world is drawn at under a software rasteriser.
 inline constexpr float kSoftwareRenderScale = 0.6f;
-// Rasteriser threads asked for unless LP_NUM_THREADS is set: past two, the threads' hand-offs
-// cost more CPU than they save at a window's size.
+// Rasteriser threads asked for unless LP_NUM_THREADS is set, one fewer than the usable cores at
+// most: past two, or with no core to spare, the threads' hand-offs cost more CPU than they save
+// at a window's size.
 inline constexpr int kSoftwareRasterThreads = 2;
 
 // Before the GL driver loads: the thread count above, and a heap that keeps the large blocks the
