@@ -67,23 +67,30 @@ size_t mesh_slot(Primitive p, MeshDetail d) {
   return static_cast<size_t>(p) * kDetailCount + static_cast<size_t>(d);
 }
 
-// The item's unit mesh fits in a cube of side 1: its world centre and a radius around it.
+// The item's unit mesh fits in a cube of side 1: its world centre and a radius around it, and
+// whether its matrix mirrors it (a negative scale), which turns its faces' winding over.
 struct Bound {
   Vec3 centre;
   float radius;
+  bool mirrored;
 };
 Bound bound_of(const Mat4& w) {
   float sum = 0;
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) sum += w.at(r, c) * w.at(r, c);
-  return {{w.at(0, 3), w.at(1, 3), w.at(2, 3)}, 0.5f * std::sqrt(sum)};
+  const float det = w.at(0, 0) * (w.at(1, 1) * w.at(2, 2) - w.at(1, 2) * w.at(2, 1)) -
+                    w.at(0, 1) * (w.at(1, 0) * w.at(2, 2) - w.at(1, 2) * w.at(2, 0)) +
+                    w.at(0, 2) * (w.at(1, 0) * w.at(2, 1) - w.at(1, 1) * w.at(2, 0));
+  return {{w.at(0, 3), w.at(1, 3), w.at(2, 3)}, 0.5f * std::sqrt(sum), det < 0};
 }
 
 // Groups of one mesh and texture. Ground surfaces go last, so that what stands on them hides
 // most of their pixels before they are shaded.
-int key_of(size_t slot, TextureKind texture) {
+// The lowest bit keeps mirrored items apart, as they are drawn with the other winding.
+int key_of(size_t slot, TextureKind texture, bool mirrored) {
   int k = static_cast<int>(slot) * kTextureKindCount + static_cast<int>(texture);
-  return is_ground_texture(texture) ? k + static_cast<int>(kMeshSlots) * kTextureKindCount : k;
+  if (is_ground_texture(texture)) k += static_cast<int>(kMeshSlots) * kTextureKindCount;
+  return k * 2 + (mirrored ? 1 : 0);
 }
 
 }  // namespace
@@ -117,6 +124,7 @@ struct Renderer::Impl {
     size_t first, count;
     size_t mesh;
     TextureKind texture;
+    bool mirrored;
   };
   std::vector<Group> groups, shadow_groups;
 
@@ -135,11 +143,31 @@ struct Renderer::Impl {
       size_t j = i;
       while (j < keys.size() && keys[j].key == keys[i].key) ++j;
       const size_t item = keys[i].item;
-      out.push_back({base + i, j - i, slots[item], items[item].texture});
+      out.push_back({base + i, j - i, slots[item], items[item].texture, (keys[i].key & 1) != 0});
       i = j;
     }
   }
   std::vector<size_t> slots, shadow_slots;
+
+  // One instanced draw per group. Only faces turned towards the viewer are drawn: the meshes
+  // wind counter-clockwise in a right-handed sense, which this left-handed world shows on screen
+  // as clockwise, and a mirrored item the other way round.
+  void draw_groups(const std::vector<Group>& list, bool textured, RenderStats& stats) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const Group& g : list) {
+      const GpuMesh& m = meshes[g.mesh];
+      glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+      if (textured) glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(g.texture)]);
+      bind_instances(m, g.first);
+      glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(g.count));
+      ++stats.draw_calls;
+      stats.triangles += static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(g.count);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
 
   GLint loc(GLuint p, const char* name) const { return glGetUniformLocation(p, name); }
 
@@ -322,14 +350,14 @@ void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) 
     const float distance = (b.centre - view.eye).length() - b.radius;
     r.slots[i] =
         mesh_slot(d.mesh, distance > kLowDetailDistance ? MeshDetail::low : MeshDetail::full);
-    r.order.push_back({key_of(r.slots[i], d.texture), i});
+    r.order.push_back({key_of(r.slots[i], d.texture, b.mirrored), i});
     if (!d.shadow) continue;
     // Shadow casters: those inside the sun's box, grouped by mesh only.
     const Vec3 c = light_view_proj.transform_point(b.centre);
     const float margin = 1 + b.radius / reach;
     if (std::fabs(c.x) > margin || std::fabs(c.y) > margin) continue;
     r.shadow_slots[i] = mesh_slot(d.mesh, MeshDetail::low);
-    r.casters.push_back({static_cast<int>(r.shadow_slots[i]), i});
+    r.casters.push_back({static_cast<int>(r.shadow_slots[i]) * 2 + (b.mirrored ? 1 : 0), i});
   }
   std::sort(r.order.begin(), r.order.end());
   std::sort(r.casters.begin(), r.casters.end());
@@ -360,19 +388,11 @@ void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(r.shadow);
   glUniformMatrix4fv(r.loc(r.shadow, "u_light_view_proj"), 1, GL_FALSE, light_view_proj.m.data());
-  for (const Impl::Group& g : r.shadow_groups) {
-    const GpuMesh& m = r.meshes[g.mesh];
-    r.bind_instances(m, g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(g.count));
-    ++stats_.draw_calls;
-    stats_.triangles += static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(g.count);
-  }
+  r.draw_groups(r.shadow_groups, false, stats_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // Main pass, into the window or into the smaller target that is stretched onto it after.
@@ -417,15 +437,7 @@ void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, r.shadow_tex);
   glActiveTexture(GL_TEXTURE0);
-  for (const Impl::Group& g : r.groups) {
-    const GpuMesh& m = r.meshes[g.mesh];
-    glBindTexture(GL_TEXTURE_2D, r.textures[static_cast<size_t>(g.texture)]);
-    r.bind_instances(m, g.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(g.count));
-    ++stats_.draw_calls;
-    stats_.triangles += static_cast<int64_t>(m.index_count / 3) * static_cast<int64_t>(g.count);
-  }
+  r.draw_groups(r.groups, true, stats_);
   // The sky last, only where nothing was drawn: it sits just inside the far plane.
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
