@@ -127,8 +127,64 @@ void hurdle(const Pen& p) {
     p.list.AddRectFilled(p.at(x, -0.35f), p.at(x + 0.25f, 0.05f), IM_COL32(215, 38, 61, 255));
 }
 
+// Avatars are animal faces in their own colours, whatever the picture's tint.
+Pen tinted(const Pen& p, ImU32 col) {
+  return {p.list, p.centre, p.r, col};
+}
+void eyes(const Pen& p, float y, float apart, float size, ImU32 col) {
+  Pen e = tinted(p, col);
+  e.circle(-apart, y, size);
+  e.circle(apart, y, size);
+}
+void pointed_ears(const Pen& p, ImU32 outer, ImU32 inner) {
+  for (float side : {-1.0f, 1.0f}) {
+    tinted(p, outer).tri({side * 0.95f, -1.0f}, {side * 0.25f, -0.6f}, {side * 0.85f, -0.15f});
+    tinted(p, inner).tri({side * 0.82f, -0.8f}, {side * 0.42f, -0.55f}, {side * 0.75f, -0.3f});
+  }
+}
+constexpr ImU32 kDark = IM_COL32(40, 30, 30, 255);
+void fox(const Pen& p) {
+  const ImU32 orange = IM_COL32(235, 125, 45, 255), white = IM_COL32(250, 245, 235, 255);
+  pointed_ears(p, orange, IM_COL32(60, 40, 35, 255));
+  tinted(p, orange).circle(0, 0.05f, 0.75f);
+  tinted(p, white).tri({-0.72f, 0.05f}, {0.72f, 0.05f}, {0, 0.8f});
+  eyes(p, -0.12f, 0.3f, 0.09f, kDark);
+  tinted(p, kDark).circle(0, 0.68f, 0.1f);
+}
+void cat(const Pen& p) {
+  const ImU32 grey = IM_COL32(150, 150, 160, 255);
+  pointed_ears(p, grey, IM_COL32(240, 170, 180, 255));
+  tinted(p, grey).circle(0, 0.1f, 0.75f);
+  eyes(p, -0.05f, 0.3f, 0.12f, IM_COL32(120, 200, 90, 255));
+  eyes(p, -0.05f, 0.3f, 0.05f, kDark);
+  tinted(p, IM_COL32(240, 150, 165, 255)).tri({-0.1f, 0.28f}, {0.1f, 0.28f}, {0, 0.4f});
+  Pen w = tinted(p, IM_COL32(245, 245, 245, 255));
+  for (float side : {-1.0f, 1.0f})
+    for (float dy : {-0.06f, 0.08f}) w.line(side * 0.2f, 0.42f, side * 0.85f, 0.42f + dy, 0.035f);
+}
+void bear(const Pen& p) {
+  const ImU32 brown = IM_COL32(140, 90, 55, 255);
+  for (float side : {-1.0f, 1.0f}) {
+    tinted(p, brown).circle(side * 0.6f, -0.6f, 0.28f);
+    tinted(p, IM_COL32(205, 160, 120, 255)).circle(side * 0.6f, -0.6f, 0.14f);
+  }
+  tinted(p, brown).circle(0, 0.1f, 0.78f);
+  tinted(p, IM_COL32(215, 175, 135, 255)).circle(0, 0.4f, 0.32f);
+  eyes(p, -0.08f, 0.3f, 0.09f, kDark);
+  tinted(p, kDark).circle(0, 0.3f, 0.11f);
+}
+void owl(const Pen& p) {
+  const ImU32 brown = IM_COL32(125, 95, 70, 255);
+  for (float side : {-1.0f, 1.0f})
+    tinted(p, brown).tri({side * 0.75f, -0.95f}, {side * 0.2f, -0.55f}, {side * 0.75f, -0.4f});
+  tinted(p, brown).circle(0, 0.1f, 0.78f);
+  eyes(p, -0.05f, 0.33f, 0.3f, IM_COL32(250, 245, 230, 255));
+  eyes(p, -0.05f, 0.33f, 0.13f, kDark);
+  tinted(p, IM_COL32(240, 170, 40, 255)).tri({-0.12f, 0.25f}, {0.12f, 0.25f}, {0, 0.52f});
+}
+
 using Painter = void (*)(const Pen&);
-constexpr std::array<std::pair<std::string_view, Painter>, 20> kIcons{{
+constexpr std::array<std::pair<std::string_view, Painter>, 24> kIcons{{
     {"pause", pause},
     {"rewind", replay},
     {"resume", play},
@@ -149,6 +205,10 @@ constexpr std::array<std::pair<std::string_view, Painter>, 20> kIcons{{
     {"coin", coin},
     {"star", star},
     {"hurdle", hurdle},
+    {"avatar_fox", fox},
+    {"avatar_owl", owl},
+    {"avatar_cat", cat},
+    {"avatar_bear", bear},
 }};
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The game's icon pictures drawn as white vector shapes: pause, resume, home, replay, next, skip,
-// steering wheel, pedals, buttons, tilt, arrows, lock, coin, star, hurdle.
+// steering wheel, pedals, buttons, tilt, arrows, lock, coin, star, hurdle; and the profile's
+// avatars, animal faces in their own colours.
 #include <string_view>
 
 #include <imgui.h>
