@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -150,7 +152,7 @@ TEST_F(KeyboardLevelTest, ArrowKeysAloneTakeLevelOneToItsFinish) {
   ASSERT_TRUE(o) << error;
   Hands hands;
   std::optional<RouteDriver> driver;
-  bool skipped = false, finished = false, failed = false, timed_out = false;
+  bool skipped = false, finished = false, failed = false, timed_out = false, no_route = false;
   double drive_start = -1, finish_time = -1, next_mark = 0;
   std::string trail;  // where the car was every 5 s, for a failure's message
   auto hook = [&](td::Engine& engine, SDL_Window* window) {
@@ -162,11 +164,9 @@ TEST_F(KeyboardLevelTest, ArrowKeysAloneTakeLevelOneToItsFinish) {
     if (shown("Canvas/Complete_Panel") && !finished)
       finished = true, finish_time = engine.time().real_time;
     if (shown("Canvas/Failed_Panel")) failed = true;
-    if (finished || failed || timed_out) {
+    if (finished || failed || timed_out || no_route) {
       hands.release();
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
+      window_test::push_quit();
       return;
     }
     if (!skipped) {
@@ -179,7 +179,15 @@ TEST_F(KeyboardLevelTest, ArrowKeysAloneTakeLevelOneToItsFinish) {
     }
     td::GameObject* car = engine.find("Vehicles/Car_1");
     if (!car || shown("Canvas/Loading_Panel")) return;
-    if (!driver) driver.emplace(route_of(engine)), drive_start = engine.time().real_time;
+    if (!driver) {
+      std::vector<Point> route = route_of(engine);
+      if (route.size() < 2) {
+        no_route = true;
+        return;
+      }
+      driver.emplace(std::move(route));
+      drive_start = engine.time().real_time;
+    }
     auto* body = car->get_component<td::Rigidbody>();
     const td::Vec3 v = body ? body->velocity() : td::Vec3{};
     if (engine.time().real_time >= next_mark) {
@@ -189,11 +197,12 @@ TEST_F(KeyboardLevelTest, ArrowKeysAloneTakeLevelOneToItsFinish) {
       trail += mark;
       next_mark = engine.time().real_time + 5;
     }
-    driver->drive(engine.time().real_time, car->position(), car->rotation() * td::Vec3::forward(),
-                  std::hypot(v.x, v.z), hands);
+    driver->drive(engine.time().real_time, car->position(), car->forward(), std::hypot(v.x, v.z),
+                  hands);
   };
   EXPECT_EQ(app::window::run_window(*o, hook), 0);
   EXPECT_TRUE(skipped) << "the opening's skip button never showed";
+  EXPECT_FALSE(no_route) << "Levels/Level_1/DemoRoute has fewer than two points";
   EXPECT_FALSE(failed) << "the level failed";
   EXPECT_FALSE(timed_out) << "no finish in " << kGiveUp << " s; the driver was heading for point "
                           << (driver ? driver->next() : 0) << "; the car was at\n"

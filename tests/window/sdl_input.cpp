@@ -41,4 +41,10 @@ void push_key(SDL_Keycode key, bool down) {
   SDL_PushEvent(&e);
 }
 
+void push_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 }  // namespace window_test

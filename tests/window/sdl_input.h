@@ -12,4 +12,7 @@ void push_click(td::Engine& engine, SDL_Window* window, td::GameObject& object);
 // A key going down or up.
 void push_key(SDL_Keycode key, bool down);
 
+// The window's close button.
+void push_quit();
+
 }  // namespace window_test

@@ -131,9 +131,7 @@ TEST_F(WindowTest, AClickOnAcceptThroughSdlLeavesThePolicyScreen) {
     if (engine.time().real_time > 90) timed_out = true;
     if (clicked && scene != "PP") left_policy = true;
     if (left_policy || timed_out) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
+      window_test::push_quit();
       return;
     }
     td::GameObject* accept = engine.find("PP_Panel/Accept");

@@ -51,8 +51,7 @@ void paint_ads(td::Engine& engine, ImDrawList& list, ImFont* font, float width, 
     Box b = full ? Box{{0, 0}, {width, height}}
                  : banner_box(ad.position, static_cast<float>(ad.width),
                               static_cast<float>(ad.height), width, height);
-    // A banner lets the game's UI under it show through: presses reach that UI, as they do
-    // wherever a banner has no advert of its own to open.
+    // Presses pass through a banner to the game's UI under it, so that UI shows through too.
     list.AddRectFilled(b.min, b.max,
                        full ? IM_COL32(28, 30, 36, 250) : IM_COL32(235, 235, 225, 150));
     hatch(list, b, full ? IM_COL32(255, 255, 255, 18) : IM_COL32(0, 0, 0, 22));

@@ -86,7 +86,8 @@ Bound bound_of(const Mat4& w) {
 
 // Groups of one mesh and texture. Ground surfaces go last, so that what stands on them hides
 // most of their pixels before they are shaded.
-// The lowest bit keeps mirrored items apart, as they are drawn with the other winding.
+// The lowest bit keeps mirrored items apart, as they are drawn with the other winding; shadow
+// casters use the same bit on a key of the mesh alone.
 int key_of(size_t slot, TextureKind texture, bool mirrored) {
   int k = static_cast<int>(slot) * kTextureKindCount + static_cast<int>(texture);
   if (is_ground_texture(texture)) k += static_cast<int>(kMeshSlots) * kTextureKindCount;
@@ -117,6 +118,8 @@ struct Renderer::Impl {
   struct Entry {
     int key;
     size_t item;
+    size_t mesh;  // slot in `meshes`
+    bool mirrored;
     bool operator<(const Entry& o) const { return key != o.key ? key < o.key : item < o.item; }
   };
   std::vector<Entry> order, casters;
@@ -137,17 +140,16 @@ struct Renderer::Impl {
 
   // Runs of equal keys in `keys` (sorted) starting at `base` in the instance buffer.
   static void group_runs(const std::vector<Entry>& keys, const std::vector<DrawItem>& items,
-                         size_t base, const std::vector<size_t>& slots, std::vector<Group>& out) {
+                         size_t base, std::vector<Group>& out) {
     out.clear();
     for (size_t i = 0; i < keys.size();) {
       size_t j = i;
       while (j < keys.size() && keys[j].key == keys[i].key) ++j;
-      const size_t item = keys[i].item;
-      out.push_back({base + i, j - i, slots[item], items[item].texture, (keys[i].key & 1) != 0});
+      const Entry& e = keys[i];
+      out.push_back({base + i, j - i, e.mesh, items[e.item].texture, e.mirrored});
       i = j;
     }
   }
-  std::vector<size_t> slots, shadow_slots;
 
   // One instanced draw per group. Only faces turned towards the viewer are drawn: the meshes
   // wind counter-clockwise in a right-handed sense, which this left-handed world shows on screen
@@ -286,8 +288,8 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   impl_->scene = program(kSceneVertex, kSceneFragment);
   impl_->shadow = program(kShadowVertex, kShadowFragment);
-  impl_->sky = program(kSkyVertex, kSkyFragment);
-  impl_->stretch = program(kStretchVertex, kStretchFragment);
+  impl_->sky = program(kScreenTriangleVertex, kSkyFragment);
+  impl_->stretch = program(kScreenTriangleVertex, kStretchFragment);
   glGenVertexArrays(1, &impl_->sky_vao);
   impl_->build_meshes();
   impl_->build_textures();
@@ -342,22 +344,21 @@ void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) 
   // Drawing order: by mesh (near or far detail) and texture.
   r.order.clear();
   r.casters.clear();
-  r.slots.resize(items.size());
-  r.shadow_slots.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& d = items[i];
     const Bound b = bound_of(d.world);
     const float distance = (b.centre - view.eye).length() - b.radius;
-    r.slots[i] =
+    const size_t slot =
         mesh_slot(d.mesh, distance > kLowDetailDistance ? MeshDetail::low : MeshDetail::full);
-    r.order.push_back({key_of(r.slots[i], d.texture, b.mirrored), i});
+    r.order.push_back({key_of(slot, d.texture, b.mirrored), i, slot, b.mirrored});
     if (!d.shadow) continue;
     // Shadow casters: those inside the sun's box, grouped by mesh only.
     const Vec3 c = light_view_proj.transform_point(b.centre);
     const float margin = 1 + b.radius / reach;
     if (std::fabs(c.x) > margin || std::fabs(c.y) > margin) continue;
-    r.shadow_slots[i] = mesh_slot(d.mesh, MeshDetail::low);
-    r.casters.push_back({static_cast<int>(r.shadow_slots[i]) * 2 + (b.mirrored ? 1 : 0), i});
+    const size_t caster = mesh_slot(d.mesh, MeshDetail::low);
+    r.casters.push_back(
+        {static_cast<int>(caster) * 2 + (b.mirrored ? 1 : 0), i, caster, b.mirrored});
   }
   std::sort(r.order.begin(), r.order.end());
   std::sort(r.casters.begin(), r.casters.end());
@@ -374,8 +375,8 @@ void Renderer::draw(const RenderView& view, const std::vector<DrawItem>& items) 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instance_capacity), nullptr,
                GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), r.staging.data());
-  Impl::group_runs(r.order, items, 0, r.slots, r.groups);
-  Impl::group_runs(r.casters, items, r.order.size(), r.shadow_slots, r.shadow_groups);
+  Impl::group_runs(r.order, items, 0, r.groups);
+  Impl::group_runs(r.casters, items, r.order.size(), r.shadow_groups);
 
   GLint previous_fbo = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_fbo);

@@ -101,8 +101,8 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the screen; the view ray's height picks the gradient.
-const char* const kSkyVertex = R"(#version 330 core
+// One triangle over the screen, just inside the far plane, for the sky and the stretch.
+const char* const kScreenTriangleVertex = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -111,6 +111,7 @@ void main() {
 }
 )";
 
+// The view ray's height picks the gradient.
 const char* const kSkyFragment = R"(#version 330 core
 in vec2 v_ndc;
 uniform vec3 u_forward;
@@ -127,22 +128,13 @@ void main() {
 }
 )";
 
-// The world drawn below the window's resolution, stretched over it: one triangle over the screen.
-const char* const kStretchVertex = R"(#version 330 core
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The world drawn below the window's resolution, stretched over it.
 const char* const kStretchFragment = R"(#version 330 core
-in vec2 v_uv;
+in vec2 v_ndc;
 uniform sampler2D u_image;
 out vec4 frag;
 void main() {
-  frag = texture(u_image, v_uv);
+  frag = texture(u_image, v_ndc * 0.5 + 0.5);
 }
 )";
 

@@ -6,9 +6,8 @@ extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-extern const char* const kSkyVertex;
+extern const char* const kScreenTriangleVertex;
 extern const char* const kSkyFragment;
-extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
 
 }  // namespace td::gl
